@@ -1,0 +1,145 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Engine.h"
+#include "app/PlatformModules.h"
+#include "log/Log.h"
+#include "scene/Assets.h"
+#include "scene/Layers.h"
+#include "time/Random.h"
+#include "time/Time.h"
+
+namespace {
+// A headless run with no limit given stops after this much simulated time.
+constexpr double kDefaultHeadlessSeconds = 30.0;
+constexpr double kProgressEverySeconds = 10.0;
+}  // namespace
+
+std::filesystem::path App::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bazaar-dash";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/bazaar-dash";
+    return std::filesystem::current_path() / "bazaar-dash-data";
+}
+
+int App::run(int argc, char** argv, const GameHooks& hooks) {
+    AppOptions opts;
+    std::string error;
+    if (!AppOptions::parse(argc, argv, opts, error)) {
+        std::cerr << "bazaar-dash: " << error << "\n" << AppOptions::usage() << "\n";
+        return 2;
+    }
+    Assets::setContentDir(opts.contentDir.empty() ? Assets::findContentDir(argc > 0 ? argv[0] : nullptr) : opts.contentDir);
+    if (opts.dataDir.empty()) opts.dataDir = defaultDataDir();
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(opts.dataDir, ec);
+        Log::openFile(opts.dataDir);
+    }
+    AppOptions::setCurrent(opts);
+    if (opts.seed) Random::seed(*opts.seed);
+
+    registerPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+    if (!Layers::load(Assets::contentDir(), error)) {
+        std::cerr << "bazaar-dash: " << error << "\n";
+        return 1;
+    }
+
+    Engine engine;
+    if (opts.fixedDt) engine.setFixedFrameTime(*opts.fixedDt);
+    else if (opts.headless) engine.setFixedFrameTime(1.0f / 60.0f);
+    if (!engine.loadBuildList(error)) {
+        std::cerr << "bazaar-dash: " << error << "\n";
+        return 1;
+    }
+    installInput(engine, opts);
+    installPhysics(engine, opts);
+    installAnimation(engine, opts);
+    installAudio(engine, opts);
+    if (!installRender(engine, opts, error)) {
+        std::cerr << "bazaar-dash: " << error << "\n";
+        return 1;
+    }
+    if (hooks.start && !hooks.start(opts, error)) {
+        std::cerr << "bazaar-dash: " << error << "\n";
+        return 1;
+    }
+
+    std::string sceneName = opts.scene;
+    if (sceneName.empty()) {
+        if (engine.buildScenes().empty()) {
+            std::cerr << "bazaar-dash: content/build.json lists no scenes\n";
+            return 1;
+        }
+        sceneName = engine.buildScenes().front();
+    }
+    if (Engine::sceneFile(sceneName).empty()) {
+        std::cerr << "bazaar-dash: '" << sceneName << "' is not a scene name\n";
+        return 1;
+    }
+    if (!engine.loadSceneNow(sceneName, error)) {
+        std::cerr << "bazaar-dash: scene '" << sceneName << "' does not load: " << error << "\n";
+        return 1;
+    }
+    if (hooks.sceneReady) hooks.sceneReady(engine, opts);
+
+    std::optional<double> secondsLimit = opts.seconds;
+    if (opts.headless && !opts.frames && !secondsLimit) secondsLimit = kDefaultHeadlessSeconds;
+    double nextProgress = kProgressEverySeconds;
+    const bool report = opts.headless || opts.frames || secondsLimit;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frames = 0;
+    while (!engine.quitRequested()) {
+        if (opts.frames && frames >= *opts.frames) break;
+        if (secondsLimit && Time::time() + 1e-9 >= *secondsLimit) break;
+        const auto now = Clock::now();
+        const float measured = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.tick(measured);
+        ++frames;
+        if (report && Time::time() + 1e-9 >= nextProgress) {
+            std::cout << fmt::format("progress: {:.1f} s, {} frames, {} objects", Time::time(), frames,
+                                     engine.liveObjectCount())
+                      << std::endl;
+            nextProgress += kProgressEverySeconds;
+        }
+    }
+
+    int rc = 0;
+    if (!opts.screenshot.empty()) {
+        const std::string shotError = "no window to take a screenshot of (use it without --headless)";
+        bool any = false;
+        std::string why;
+        engine.forEachSystem([&](EngineSystem& sys) {
+            std::string e;
+            if (!any && sys.writeScreenshot(opts.screenshot, e)) any = true;
+            if (!e.empty()) why = e;
+        });
+        if (!any) {
+            std::cerr << "bazaar-dash: screenshot not written: " << (why.empty() ? shotError : why) << "\n";
+            rc = 1;
+        }
+    }
+
+    if (hooks.quit) hooks.quit();
+    if (report) {
+        nlohmann::json summary = {{"frames", frames},
+                                  {"seconds", std::round(Time::time() * 1000.0) / 1000.0},
+                                  {"objects", engine.liveObjectCount()},
+                                  {"scene", engine.scene().name()}};
+        if (hooks.summary) hooks.summary(summary);
+        std::cout << summary.dump() << std::endl;
+    }
+    return rc;
+}

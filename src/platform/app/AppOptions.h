@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The run-mode options of bazaar-dash (the game itself needs none).
+struct AppOptions {
+    bool headless = false;              // --headless: no window, no GL
+    bool bot = false;                   // --bot: the game plays by itself
+    std::optional<int> frames;          // --frames N
+    std::optional<double> seconds;      // --seconds N (simulated)
+    std::optional<float> fixedDt;       // --fixed-dt S
+    std::optional<uint64_t> seed;       // --seed N
+    std::filesystem::path dataDir;      // --data-dir DIR (default: the player's data folder)
+    std::string scene;                  // --scene NAME (default: build index 0)
+    std::filesystem::path screenshot;   // --screenshot FILE (after --frames)
+    std::filesystem::path contentDir;   // --content-dir DIR (default: found beside the executable)
+    int quality = -1;                   // --quality N (overrides the saved level for this run)
+
+    // False with a message for an unknown option or a bad value.
+    static bool parse(int argc, char** argv, AppOptions& out, std::string& error);
+    static const char* usage();
+    // The options of the running program (set by App::run).
+    static const AppOptions& current();
+    static void setCurrent(const AppOptions& o);
+};

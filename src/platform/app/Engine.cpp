@@ -1,0 +1,430 @@
+#include "app/Engine.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "log/Log.h"
+#include "scene/Assets.h"
+#include "scene/SceneLoader.h"
+#include "scene/TypeRegistry.h"
+#include "time/Time.h"
+
+namespace {
+// Time a background load may take from each frame.
+constexpr double kAsyncBudgetSeconds = 0.004;
+}  // namespace
+
+Engine::Engine() {
+    if (current_) throw std::logic_error("only one Engine may run at a time");
+    current_ = this;
+    Time::reset();
+}
+
+Engine::~Engine() {
+    // Close the scene while the engine can still run onDisable hooks.
+    std::vector<std::unique_ptr<SceneObject>> roots = std::move(scene_.roots_);
+    for (auto& r : roots) r->setLive(false, true);
+    roots.clear();
+    systems_.clear();
+    Templates::clear();
+    current_ = nullptr;
+}
+
+Engine& Engine::get() {
+    if (!current_) throw std::logic_error("no Engine is running");
+    return *current_;
+}
+
+EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+    return *systems_.back();
+}
+
+void Engine::reportError(const Component& c, const char* callback, const char* what) {
+    const std::string typeName = c.type_ ? c.type_->name : "Component";
+    const std::string objPath = c.object_ ? c.object_->path() : "?";
+    Log::line(fmt::format("Error in {}.{} on '{}': {}", typeName, callback, objPath, what));
+}
+
+// ---- lifecycle ----
+
+void Engine::activate(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded(c, "awake", [&] { c.awake(); });
+    }
+    if (!c.enabled_ || c.enabledSeen_ || !c.object_->activeInHierarchy() || !c.object_->live()) return;
+    c.enabledSeen_ = true;
+    c.liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(&c);
+    if (!c.started_) pendingStart_.emplace_back(&c);
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+}
+
+void Engine::deactivate(Component& c) {
+    if (!c.enabledSeen_) return;
+    c.enabledSeen_ = false;
+    forgetLive(c);
+    c.stopAllRoutines();
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Engine::forgetLive(Component& c) {
+    if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size() && live_[c.liveIndex_] == &c) {
+        live_[c.liveIndex_] = nullptr;
+        liveHoles_ = true;
+    }
+    c.liveIndex_ = -1;
+}
+
+void Engine::compactLive() {
+    if (!liveHoles_) return;
+    size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = static_cast<int>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHoles_ = false;
+}
+
+// ---- the frame ----
+
+void Engine::tick(float measuredDelta) {
+    runBetweenFrames();
+    Time::beginFrame(fixedFrameTime_ ? *fixedFrameTime_ : measuredDelta);
+    for (auto& s : systems_) s->beginFrame();
+    runPhysicsSteps();
+    runStarts();
+    forEachLive([](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+    for (auto& s : systems_) s->afterUpdate();
+    runRoutinesAndInvokes();
+    forEachLive([](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    for (auto& s : systems_) s->draw();
+    runDestroys();
+    runSceneChange();
+    compactLive();
+    for (auto& s : systems_) s->endFrame();
+}
+
+void Engine::runSeconds(double seconds) {
+    const double end = Time::time() + seconds;
+    while (Time::time() + 1e-9 < end && !quitRequested_) tick(fixedFrameTime_ ? 0.0f : 1.0f / 60.0f);
+}
+
+void Engine::runPhysicsSteps() {
+    physicsAccumulator_ += Time::deltaTime();
+    const double step = Time::kPhysicsStep;
+    while (physicsAccumulator_ + 1e-7 >= step) {
+        physicsAccumulator_ -= step;
+        forEachLive([](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        for (auto& s : systems_) s->physicsStep(Time::kPhysicsStep);
+    }
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+}
+
+void Engine::runStarts() {
+    // A start may create objects whose own start then runs in the same pass.
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->enabledSeen_) continue;
+            c->started_ = true;
+            guarded(*c, "start", [&] { c->start(); });
+        }
+    }
+}
+
+void Engine::runRoutineStep(Component& c, RoutineState& r) {
+    r.running = true;
+    try {
+        r.routine.resume();
+    } catch (const std::exception& e) {
+        reportError(c, "routine", e.what());
+        r.routine = Routine();
+    } catch (...) {
+        reportError(c, "routine", "unknown exception");
+        r.routine = Routine();
+    }
+    r.running = false;
+    if (r.stopped) {
+        r.routine = Routine();
+        r.stopped = false;
+    }
+}
+
+void Engine::runRoutinesAndInvokes() {
+    const int64_t frame = Time::frameCount();
+    const double now = Time::time();
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || c->routines_.empty()) continue;
+        Ref<Component> alive(c);
+        for (size_t k = 0; k < c->routines_.size(); ++k) {
+            RoutineState& r = *c->routines_[k];
+            if (!r.routine.due(frame, now)) continue;
+            runRoutineStep(*c, r);
+            if (!alive) break;
+        }
+        if (!alive) continue;
+        auto& rs = c->routines_;
+        rs.erase(std::remove_if(rs.begin(), rs.end(), [](const auto& r) { return !r->running && r->routine.done(); }), rs.end());
+    }
+
+    // Delayed calls that are due, in the order they fall due.
+    std::vector<Invoke> due;
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+        Component* c = it->target.get();
+        if (!c) {
+            it = invokes_.erase(it);
+        } else if (it->at <= now + 1e-6 && c->object().activeInHierarchy()) {
+            due.push_back(std::move(*it));
+            it = invokes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) { return a.at < b.at; });
+    for (auto& inv : due) {
+        Component* c = inv.target.get();
+        if (!c) continue;
+        guarded(*c, inv.op.c_str(), [&] {
+            if (!c->type().call(*c, inv.op))
+                Log::line(fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
+        });
+    }
+}
+
+void Engine::addInvoke(Component& c, std::string_view op, float delay) {
+    invokes_.push_back({Ref<Component>(&c), std::string(op), Time::time() + std::max(0.0f, delay)});
+}
+
+void Engine::cancelInvoke(const Component& c, std::string_view op) {
+    std::erase_if(invokes_, [&](const Invoke& i) {
+        return i.target.get() == &c && (op.empty() || i.op == op);
+    });
+}
+
+bool Engine::isInvoking(const Component& c, std::string_view op) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
+        return i.target.get() == &c && (op.empty() || i.op == op);
+    });
+}
+
+void Engine::queueOperation(Component& c, std::string op) {
+    Ref<Component> target(&c);
+    queueBetweenFrames([target, op = std::move(op)] {
+        Component* comp = target.get();
+        if (!comp || !comp->isActiveAndEnabled()) return;
+        guarded(*comp, op.c_str(), [&] {
+            if (!comp->type().call(*comp, op))
+                Log::line(fmt::format("{} has no operation '{}' (on '{}')", comp->type().name, op, comp->object().path()));
+        });
+    });
+}
+
+void Engine::runBetweenFrames() {
+    while (!betweenFrames_.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(betweenFrames_);
+        for (auto& w : work) w();
+    }
+}
+
+// ---- objects ----
+
+SceneObject& Engine::createObject(const std::string& name) {
+    return scene_.addRoot(std::make_unique<SceneObject>(name));
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original) {
+    auto copy = cloneTree(original);
+    return scene_.addRoot(std::move(copy));
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation) {
+    auto copy = cloneTree(original);
+    copy->transform().setLocalPosition(position);
+    copy->transform().setLocalRotation(rotation);
+    return scene_.addRoot(std::move(copy));
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, SceneObject& parent) {
+    return parent.addChild(cloneTree(original));
+}
+
+void Engine::destroy(SceneObject& obj, float delay) {
+    if (delay <= 0.0f) obj.destroyPending_ = true;
+    destroys_.push_back({Ref<SceneObject>(&obj), Time::time() + std::max(0.0f, delay)});
+}
+
+void Engine::removeObject(SceneObject& obj) {
+    obj.visit([](SceneObject& o) {
+        for (auto& c : o.components_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+    });
+    if (obj.live()) obj.setLive(false, obj.transform().parent() ? obj.transform().parent()->activeInHierarchy() : true);
+    std::unique_ptr<SceneObject> owned;
+    if (SceneObject* p = obj.transform().parent()) owned = p->detachChild(obj);
+    else owned = scene_.detachRoot(obj);
+    // `owned` frees the tree here; every Ref to it now reads as gone.
+}
+
+void Engine::runDestroys() {
+    const double now = Time::time();
+    std::vector<Ref<SceneObject>> due;
+    std::erase_if(destroys_, [&](PendingDestroy& d) {
+        if (!d.obj) return true;
+        if (d.at <= now + 1e-6) {
+            due.push_back(d.obj);
+            return true;
+        }
+        return false;
+    });
+    for (auto& r : due)
+        if (SceneObject* o = r.get()) removeObject(*o);
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    for (const auto& r : scene_.roots()) {
+        r->visit([&](SceneObject& o) {
+            if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : scene_.roots())
+        r->visit([&](SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        });
+    return out;
+}
+
+// ---- scenes ----
+
+std::filesystem::path Engine::sceneFile(const std::string& name) {
+    return Assets::resolve("scenes/" + name + ".json");
+}
+
+bool Engine::loadBuildList(std::string& error) {
+    const auto file = Assets::contentDir() / "build.json";
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot read the list of scenes";
+        return false;
+    }
+    try {
+        const auto j = nlohmann::json::parse(in);
+        std::vector<std::string> names;
+        for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
+        buildScenes_ = std::move(names);
+        return true;
+    } catch (const std::exception& e) {
+        error = file.string() + ": " + e.what();
+        return false;
+    }
+}
+
+void Engine::loadScene(const std::string& name) {
+    sceneChange_ = SceneChange{name, nullptr, nullptr};
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
+        Log::line(fmt::format("No scene at build index {} (content/build.json lists {})", buildIndex, buildScenes_.size()));
+        return;
+    }
+    loadScene(buildScenes_[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncLoad>();
+    const auto file = sceneFile(name);
+    sceneChange_ = SceneChange{name, op, std::make_unique<SceneBuildJob>(file, "scenes/" + name + ".json", false)};
+    return op;
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string& error) {
+    SceneBuildJob job(sceneFile(name), "scenes/" + name + ".json", false);
+    job.runToEnd();
+    if (job.failed()) {
+        error = job.error();
+        return false;
+    }
+    replaceScene(job.takeRoots(), name);
+    return true;
+}
+
+bool Engine::loadSceneFromText(const std::string& text, const std::string& label, std::string& error) {
+    auto job = SceneBuildJob::fromText(text, label, false);
+    job->runToEnd();
+    if (job->failed()) {
+        error = job->error();
+        return false;
+    }
+    replaceScene(job->takeRoots(), label);
+    return true;
+}
+
+void Engine::runSceneChange() {
+    if (!sceneChange_) return;
+    SceneChange& change = *sceneChange_;
+    if (change.async) {
+        // Background: a slice of the work each frame, the old scene running meanwhile.
+        change.job->step(kAsyncBudgetSeconds);
+        change.async->progress = std::min(change.job->progress(), 0.95f);
+        if (change.job->progress() < 1.0f) return;
+        auto op = change.async;
+        if (change.job->failed()) {
+            op->failed = true;
+            op->error = change.job->error();
+            Log::line(op->error);
+        } else {
+            replaceScene(change.job->takeRoots(), change.name);
+        }
+        op->progress = 1.0f;
+        op->isDone = true;
+        if (sceneChange_ && sceneChange_->async == op) sceneChange_.reset();
+        return;
+    }
+    const std::string name = change.name;
+    sceneChange_.reset();
+    std::string error;
+    if (!loadSceneNow(name, error)) Log::line("Scene '" + name + "' did not load: " + error);
+}
+
+void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name) {
+    // The old scene closes (onDisable, onDestroy), except the objects that survive changes.
+    std::vector<std::unique_ptr<SceneObject>> old = std::move(scene_.roots_);
+    scene_.roots_.clear();
+    std::vector<std::unique_ptr<SceneObject>> kept;
+    for (auto& r : old) {
+        if (r->keepOnSceneChange()) {
+            kept.push_back(std::move(r));
+            continue;
+        }
+        r->visit([](SceneObject& o) {
+            for (auto& c : o.components_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+        });
+        r->setLive(false, true);
+    }
+    old.clear();
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj; });
+    std::erase_if(invokes_, [](const Invoke& i) { return !i.target; });
+    scene_.roots_ = std::move(kept);
+    scene_.name_ = name;
+    const auto it = std::find(buildScenes_.begin(), buildScenes_.end(), name);
+    scene_.buildIndex_ = it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
+    for (auto& r : roots) scene_.addRoot(std::move(r));
+}

@@ -1,0 +1,178 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/EngineSystem.h"
+#include "scene/Math.h"
+#include "scene/Ref.h"
+#include "scene/Scene.h"
+#include "scene/SceneObject.h"
+
+class SceneBuildJob;
+
+// A scene loading in the background: `progress` grows from 0 to 1 while its files are read
+// and its objects built; `isDone` once it has replaced the old scene (or failed).
+struct AsyncLoad {
+    float progress = 0.0f;
+    bool isDone = false;
+    bool failed = false;
+    std::string error;
+};
+
+// The frame loop and the owner of the running scene. One engine runs at a time;
+// `Engine::get()` reaches it from anywhere on the main thread.
+//
+// One frame: buttons queued since the last frame, input, the physics steps due (fixedUpdate,
+// simulate, contact reports), start of new components, update, animation sampling, stepped
+// routines and due delayed calls, lateUpdate, drawing and the immediate-mode pass, deferred
+// destruction, then a pending scene change.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static Engine* current() { return current_; }
+
+    // Systems.
+    EngineSystem& addSystem(std::unique_ptr<EngineSystem> s);
+    template <class S>
+    S* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    template <class F>
+    void forEachSystem(F&& f) {
+        for (auto& s : systems_) f(*s);
+    }
+
+    // Frames. A fixed frame time (tests, tools, the bot) replaces the measured one.
+    void setFixedFrameTime(std::optional<float> dt) { fixedFrameTime_ = dt; }
+    std::optional<float> fixedFrameTime() const { return fixedFrameTime_; }
+    // Runs one frame with the given measured duration (ignored with a fixed frame time).
+    void tick(float measuredDelta = 0.0f);
+    void runFrames(int n) {
+        for (int i = 0; i < n; ++i) tick();
+    }
+    // Runs frames until `seconds` of simulated time have passed.
+    void runSeconds(double seconds);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Scenes. Changes happen at the end of the frame.
+    Scene& scene() { return scene_; }
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    void setBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
+    // Reads content/build.json; false with a message when it does not load.
+    bool loadBuildList(std::string& error);
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    // Loads at once, outside the frame (start-up and tests). False with the file's message.
+    bool loadSceneNow(const std::string& name, std::string& error);
+    // Builds a scene from JSON text at once (tests, tools).
+    bool loadSceneFromText(const std::string& text, const std::string& label, std::string& error);
+    static std::filesystem::path sceneFile(const std::string& name);
+
+    // Objects.
+    SceneObject& createObject(const std::string& name);
+    // Copies a template (or any object) into the scene; awake and onEnable of the copy run now.
+    SceneObject& instantiate(const SceneObject& original);
+    SceneObject& instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation);
+    SceneObject& instantiate(const SceneObject& original, SceneObject& parent);
+    // Removed after this frame's updates (or `delay` seconds later).
+    void destroy(SceneObject& obj, float delay = 0.0f);
+    // Active objects only.
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    SceneObject* find(const std::string& path) const { return scene_.find(path); }
+    size_t liveObjectCount() const { return scene_.objectCount(); }
+
+    // Button handlers and other work to run between frames.
+    void queueBetweenFrames(std::function<void()> work) { betweenFrames_.push_back(std::move(work)); }
+    // Queues a public operation of a component, as a button bound to it does.
+    void queueOperation(Component& c, std::string op);
+    void runBetweenFrames();
+
+    // Delayed calls by name.
+    void addInvoke(Component& c, std::string_view op, float delay);
+    void cancelInvoke(const Component& c, std::string_view op);  // empty op: every call of c
+    bool isInvoking(const Component& c, std::string_view op) const;
+
+    // Visits every live, enabled, started component (systems use it for onGui and the like).
+    template <class F>
+    void forEachLive(F&& f) {
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = live_[i]; c && c->started_) f(*c);
+    }
+
+    // Runs a component callback, logging an exception or a missing reference with the
+    // component, the object and the callback; the frame goes on.
+    template <class F>
+    static void guarded(Component& c, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            reportError(c, callback, e.what());
+        } catch (...) {
+            reportError(c, callback, "unknown exception");
+        }
+    }
+    static void reportError(const Component& c, const char* callback, const char* what);
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void forgetLive(Component& c);
+    void runRoutineStep(Component& c, RoutineState& r);
+
+private:
+    struct Invoke {
+        Ref<Component> target;
+        std::string op;
+        double at;
+    };
+    struct PendingDestroy {
+        Ref<SceneObject> obj;
+        double at;
+    };
+    struct SceneChange {
+        std::string name;
+        std::shared_ptr<AsyncLoad> async;
+        std::unique_ptr<SceneBuildJob> job;
+    };
+
+    void runPhysicsSteps();
+    void runStarts();
+    void runRoutinesAndInvokes();
+    void runDestroys();
+    void runSceneChange();
+    void compactLive();
+    void replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name);
+    void removeObject(SceneObject& obj);
+
+    static inline Engine* current_ = nullptr;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    Scene scene_;
+    std::vector<std::string> buildScenes_;
+    std::vector<Component*> live_;
+    bool liveHoles_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Invoke> invokes_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<std::function<void()>> betweenFrames_;
+    std::optional<SceneChange> sceneChange_;
+    std::optional<float> fixedFrameTime_;
+    double physicsAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+};

@@ -1,0 +1,9 @@
+#include "app/PlatformModules.h"
+
+void registerPlatformTypes() {
+    registerPhysicsTypes();
+    registerAnimationTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerUiTypes();
+}

@@ -1,0 +1,5 @@
+#include "app/PlatformModules.h"
+
+// Not built yet: audio arrives with its own module.
+void registerAudioTypes() {}
+void installAudio(Engine&, const AppOptions&) {}

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+// Content on disk (scenes, templates, clips, textures, sounds) and a cache of loaded assets by
+// type and path. An asset type A provides
+//   static std::shared_ptr<A> loadAsset(const std::filesystem::path& file, std::string& error);
+class Assets {
+public:
+    static void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
+    static const std::filesystem::path& contentDir() { return contentDir_; }
+    // The content folder beside the executable (installed or build tree), or the source tree's.
+    static std::filesystem::path findContentDir(const char* argv0);
+    // A path under content/; absolute paths and ".." that leave the folder are refused (empty).
+    static std::filesystem::path resolve(const std::string& relative);
+
+    template <class A>
+    static std::shared_ptr<A> get(const std::string& relative, std::string& error) {
+        auto& slot = cache()[{std::type_index(typeid(A)), relative}];
+        if (auto p = std::static_pointer_cast<A>(slot)) return p;
+        const auto file = resolve(relative);
+        if (file.empty()) {
+            error = "asset path '" + relative + "' is not inside the content folder";
+            return nullptr;
+        }
+        auto p = A::loadAsset(file, error);
+        if (p) slot = p;
+        else if (error.empty()) error = "cannot load asset '" + relative + "'";
+        return p;
+    }
+    // Puts an asset made in code under a path, as if loaded from it.
+    template <class A>
+    static void put(const std::string& relative, std::shared_ptr<A> asset) {
+        cache()[{std::type_index(typeid(A)), relative}] = std::move(asset);
+    }
+    static void clear() { cache().clear(); }
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    static std::map<Key, std::shared_ptr<void>>& cache();
+    static inline std::filesystem::path contentDir_;
+};

@@ -1,0 +1,41 @@
+#include "scene/Layers.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+int Layers::nameToLayer(std::string_view name) {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Layers::layerToName(int layer) {
+    if (layer < 0 || layer >= static_cast<int>(names_.size())) return {};
+    return names_[static_cast<size_t>(layer)];
+}
+
+void Layers::setNames(std::vector<std::string> names) {
+    if (names.empty() || names.front() != "Default") names.insert(names.begin(), "Default");
+    if (names.size() > kMaxLayers) names.resize(kMaxLayers);
+    names_ = std::move(names);
+}
+
+bool Layers::load(const std::filesystem::path& contentDir, std::string& error) {
+    const auto file = contentDir / "physics.json";
+    std::ifstream in(file);
+    if (!in) {
+        setNames({"Default"});
+        return true;
+    }
+    try {
+        const auto j = nlohmann::json::parse(in);
+        std::vector<std::string> names;
+        for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
+        setNames(std::move(names));
+        return true;
+    } catch (const std::exception& e) {
+        error = file.string() + ": " + e.what();
+        return false;
+    }
+}

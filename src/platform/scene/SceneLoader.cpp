@@ -1,0 +1,376 @@
+#include "scene/SceneLoader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "scene/Assets.h"
+#include "scene/Layers.h"
+#include "scene/SceneObject.h"
+#include "scene/TypeRegistry.h"
+
+using nlohmann::json;
+
+namespace {
+
+size_t countObjects(const json& spec) {
+    size_t n = 1;
+    if (spec.is_object() && spec.contains("children") && spec["children"].is_array())
+        for (const auto& c : spec["children"]) n += countObjects(c);
+    return n;
+}
+
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                   "components", "children", "template", "keep"};
+
+}  // namespace
+
+class SceneBuildJob::Context : public LoadContext {
+public:
+    Context(std::string label, const std::vector<std::unique_ptr<SceneObject>>& roots) : label_(std::move(label)), roots_(roots) {}
+
+    [[noreturn]] void fail(std::string_view why) const override {
+        std::string msg = label_;
+        if (!objectPath_.empty()) msg += ": object '" + objectPath_ + "'";
+        if (!field_.empty()) msg += ": field '" + field_ + "'";
+        msg += ": ";
+        msg += why;
+        throw LoadError(msg);
+    }
+    void defer(std::function<void()> resolve) override {
+        deferred_.push_back({objectPath_, field_, std::move(resolve)});
+    }
+    SceneObject& objectAt(std::string_view path) const override {
+        const size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        for (const auto& r : roots_) {
+            if (r->name() != first) continue;
+            if (slash == std::string_view::npos) return *r;
+            if (SceneObject* o = r->transform().find(path.substr(slash + 1))) return *o;
+        }
+        fail("no object at path '" + std::string(path) + "' in this file");
+        throw LoadError("unreachable");
+    }
+    SceneObject& templateAt(std::string_view path) const override {
+        try {
+            return Templates::get(std::string(path));
+        } catch (const LoadError& e) {
+            fail(std::string("template '") + std::string(path) + "' does not load: " + e.what());
+        }
+        throw LoadError("unreachable");
+    }
+
+    void resolveAll() {
+        for (auto& d : deferred_) {
+            objectPath_ = d.objectPath;
+            field_ = d.field;
+            d.resolve();
+        }
+        deferred_.clear();
+        objectPath_.clear();
+        field_.clear();
+    }
+
+    std::string objectPath_;
+    std::string field_;
+
+private:
+    struct Deferred {
+        std::string objectPath;
+        std::string field;
+        std::function<void()> resolve;
+    };
+    std::string label_;
+    const std::vector<std::unique_ptr<SceneObject>>& roots_;
+    std::vector<Deferred> deferred_;
+};
+
+namespace {
+
+Vec3 readVec3(const json& j, LoadContext& ctx, const char* key) {
+    Vec3 v;
+    FieldCodec<Vec3>::read(j, v, ctx);
+    (void)key;
+    return v;
+}
+
+class Builder {
+public:
+    explicit Builder(SceneBuildJob::Context& ctx) : ctx_(ctx) {}
+
+    std::unique_ptr<SceneObject> build(const json& spec, const std::string& parentPath) {
+        auto& ctx = ctx_;
+        ctx.field_.clear();
+        ctx.objectPath_ = parentPath;
+        if (!spec.is_object()) ctx.fail("an object must be a JSON object");
+        const std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        ctx.objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
+        for (const auto& [key, value] : spec.items()) {
+            (void)value;
+            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
+                ctx.field_ = key;
+                ctx.fail("unknown key (expected name, tag, layer, active, position, rotation, scale, components, children, template, keep)");
+            }
+        }
+        if (name.empty() && !spec.contains("template")) {
+            ctx.field_ = "name";
+            ctx.fail("every object needs a name");
+        }
+
+        std::unique_ptr<SceneObject> obj;
+        if (spec.contains("template")) {
+            ctx.field_ = "template";
+            if (!spec["template"].is_string()) ctx.fail("expected a template path");
+            obj = cloneTree(ctx.templateAt(spec["template"].get<std::string>()));
+            if (!name.empty()) obj->setName(name);
+            ctx.objectPath_ = parentPath.empty() ? obj->name() : parentPath + "/" + obj->name();
+        } else {
+            obj = std::make_unique<SceneObject>(name);
+        }
+
+        if (spec.contains("tag")) {
+            ctx.field_ = "tag";
+            std::string tag;
+            FieldCodec<std::string>::read(spec["tag"], tag, ctx);
+            obj->setTag(tag);
+        }
+        if (spec.contains("layer")) {
+            ctx.field_ = "layer";
+            std::string layerName;
+            FieldCodec<std::string>::read(spec["layer"], layerName, ctx);
+            const int layer = Layers::nameToLayer(layerName);
+            if (layer < 0) ctx.fail("unknown layer '" + layerName + "' (see content/physics.json)");
+            obj->setLayer(layer);
+        }
+        if (spec.contains("active")) {
+            ctx.field_ = "active";
+            bool on = true;
+            FieldCodec<bool>::read(spec["active"], on, ctx);
+            obj->setActive(on);
+        }
+        if (spec.contains("keep")) {
+            ctx.field_ = "keep";
+            bool keep = false;
+            FieldCodec<bool>::read(spec["keep"], keep, ctx);
+            obj->setKeepOnSceneChange(keep);
+        }
+        if (spec.contains("position")) {
+            ctx.field_ = "position";
+            obj->transform().setLocalPosition(readVec3(spec["position"], ctx, "position"));
+        }
+        if (spec.contains("rotation")) {
+            ctx.field_ = "rotation";
+            obj->transform().setLocalEulerAngles(readVec3(spec["rotation"], ctx, "rotation"));
+        }
+        if (spec.contains("scale")) {
+            ctx.field_ = "scale";
+            obj->transform().setLocalScale(readVec3(spec["scale"], ctx, "scale"));
+        }
+        const std::string myPath = ctx.objectPath_;
+        if (spec.contains("components")) {
+            ctx.field_ = "components";
+            if (!spec["components"].is_array()) ctx.fail("expected a list of components");
+            for (const auto& cspec : spec["components"]) buildComponent(*obj, cspec, myPath);
+        }
+        ++built_;
+        if (spec.contains("children")) {
+            ctx.objectPath_ = myPath;
+            ctx.field_ = "children";
+            if (!spec["children"].is_array()) ctx.fail("expected a list of objects");
+            for (const auto& child : spec["children"]) obj->addChild(build(child, myPath));
+        }
+        return obj;
+    }
+
+    size_t built() const { return built_; }
+
+private:
+    void buildComponent(SceneObject& obj, const json& cspec, const std::string& objPath) {
+        auto& ctx = ctx_;
+        ctx.objectPath_ = objPath;
+        ctx.field_ = "components";
+        if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string())
+            ctx.fail("each component needs a \"type\"");
+        const std::string typeName = cspec["type"].get<std::string>();
+        const ComponentType* type = TypeRegistry::instance().find(typeName);
+        if (!type || !type->create) ctx.fail("unknown component type '" + typeName + "'");
+        std::unique_ptr<Component> c = type->create();
+        for (const auto& [key, value] : cspec.items()) {
+            if (key == "type") continue;
+            ctx.field_ = typeName + "." + key;
+            if (key == "enabled") {
+                bool on = true;
+                FieldCodec<bool>::read(value, on, ctx);
+                c->setEnabled(on);
+                continue;
+            }
+            const ComponentType::Field* f = type->field(key);
+            if (!f) ctx.fail("unknown setting of " + typeName);
+            f->read(*c, value, ctx);
+        }
+        obj.attach(std::move(c));
+    }
+
+    SceneBuildJob::Context& ctx_;
+    size_t built_ = 0;
+};
+
+}  // namespace
+
+SceneBuildJob::SceneBuildJob(std::filesystem::path file, std::string label, bool isTemplate)
+    : file_(std::move(file)), label_(std::move(label)), isTemplate_(isTemplate) {
+    ctx_ = std::make_unique<Context>(label_, roots_);
+}
+
+std::unique_ptr<SceneBuildJob> SceneBuildJob::fromText(std::string text, std::string label, bool isTemplate) {
+    auto job = std::make_unique<SceneBuildJob>(std::filesystem::path(), std::move(label), isTemplate);
+    job->text_ = std::move(text);
+    job->haveText_ = true;
+    return job;
+}
+
+SceneBuildJob::~SceneBuildJob() = default;
+
+void SceneBuildJob::fail(std::string message) {
+    failed_ = true;
+    error_ = std::move(message);
+    roots_.clear();
+    stage_ = Stage::Done;
+}
+
+float SceneBuildJob::progress() const {
+    switch (stage_) {
+        case Stage::Read: return 0.0f;
+        case Stage::Build:
+            return 0.1f + 0.8f * (objectsTotal_ ? static_cast<float>(objectsBuilt_) / static_cast<float>(objectsTotal_) : 1.0f);
+        case Stage::Resolve: return 0.9f;
+        case Stage::Done: return 1.0f;
+    }
+    return 0.0f;
+}
+
+bool SceneBuildJob::step(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+    try {
+        if (stage_ == Stage::Read) {
+            if (!haveText_) {
+                std::ifstream in(file_, std::ios::binary);
+                if (!in) {
+                    fail(label_ + ": cannot read the file");
+                    return true;
+                }
+                std::ostringstream ss;
+                ss << in.rdbuf();
+                text_ = ss.str();
+            }
+            try {
+                doc_ = json::parse(text_);
+            } catch (const json::parse_error& e) {
+                fail(label_ + ": not valid JSON: " + e.what());
+                return true;
+            }
+            text_.clear();
+            if (isTemplate_) {
+                rootSpecs_.push_back(&doc_);
+            } else {
+                if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
+                    fail(label_ + ": a scene file is {\"objects\": [ ... ]}");
+                    return true;
+                }
+                for (const auto& o : doc_["objects"]) rootSpecs_.push_back(&o);
+            }
+            for (const json* s : rootSpecs_) objectsTotal_ += countObjects(*s);
+            stage_ = Stage::Build;
+            if (Clock::now() >= until) return false;
+        }
+        if (stage_ == Stage::Build) {
+            while (nextRoot_ < rootSpecs_.size()) {
+                Builder b(*ctx_);
+                roots_.push_back(b.build(*rootSpecs_[nextRoot_++], ""));
+                objectsBuilt_ += b.built();
+                if (Clock::now() >= until && nextRoot_ < rootSpecs_.size()) return false;
+            }
+            stage_ = Stage::Resolve;
+            if (Clock::now() >= until) return false;
+        }
+        if (stage_ == Stage::Resolve) {
+            ctx_->resolveAll();
+            stage_ = Stage::Done;
+        }
+    } catch (const LoadError& e) {
+        fail(e.what());
+    } catch (const std::exception& e) {
+        fail(label_ + ": " + e.what());
+    }
+    return true;
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneBuildJob::takeRoots() { return std::move(roots_); }
+
+namespace {
+std::map<std::string, std::unique_ptr<SceneObject>>& templateStore() {
+    static std::map<std::string, std::unique_ptr<SceneObject>> store;
+    return store;
+}
+std::vector<std::string>& templatesLoading() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+}  // namespace
+
+SceneObject& Templates::get(const std::string& relativePath) {
+    auto& store = templateStore();
+    if (auto it = store.find(relativePath); it != store.end()) return *it->second;
+    auto& loading = templatesLoading();
+    if (std::find(loading.begin(), loading.end(), relativePath) != loading.end())
+        throw LoadError(relativePath + ": the template contains itself");
+    const auto file = Assets::resolve(relativePath);
+    if (file.empty()) throw LoadError(relativePath + ": not a path inside the content folder");
+    loading.push_back(relativePath);
+    SceneBuildJob job(file, relativePath, true);
+    job.runToEnd();
+    loading.pop_back();
+    if (job.failed()) throw LoadError(job.error());
+    auto roots = job.takeRoots();
+    SceneObject& t = *roots.front();
+    store[relativePath] = std::move(roots.front());
+    return t;
+}
+
+void Templates::clear() { templateStore().clear(); }
+
+namespace {
+std::unique_ptr<SceneObject> copyObjects(const SceneObject& src, CloneMap& map, std::vector<Component*>& copies) {
+    auto copy = std::make_unique<SceneObject>(src.name());
+    copy->setTag(src.tag());
+    copy->setLayer(src.layer());
+    copy->setActive(src.activeSelf());
+    copy->setKeepOnSceneChange(src.keepOnSceneChange());
+    copy->transform().setLocalPosition(src.transform().localPosition());
+    copy->transform().setLocalRotation(src.transform().localRotation());
+    copy->transform().setLocalScale(src.transform().localScale());
+    map.pairs.emplace_back(&src, copy.get());
+    for (const auto& c : src.components()) {
+        std::unique_ptr<Component> cc = c->type().clone(*c);
+        map.pairs.emplace_back(c.get(), cc.get());
+        copies.push_back(cc.get());
+        copy->attach(std::move(cc));
+    }
+    for (SceneObject* child : src.transform().children()) copy->addChild(copyObjects(*child, map, copies));
+    return copy;
+}
+}  // namespace
+
+std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
+    CloneMap map;
+    std::vector<Component*> copies;
+    auto copy = copyObjects(original, map, copies);
+    std::sort(map.pairs.begin(), map.pairs.end());
+    for (Component* c : copies)
+        for (const auto& f : c->type().fields)
+            if (f.remap) f.remap(*c, map);
+    return copy;
+}

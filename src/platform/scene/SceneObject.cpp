@@ -1,0 +1,120 @@
+#include "scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "app/Engine.h"
+#include "scene/TypeRegistry.h"
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children go first so that a parent's components are still there while children close.
+    ownedChildren_.clear();
+    components_.clear();
+}
+
+void SceneObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    const SceneObject* p = transform_.parent();
+    refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    const bool changed = now != activeInHierarchy_;
+    activeInHierarchy_ = now;
+    if (changed && live_) {
+        if (Engine* e = Engine::current()) {
+            // Index loops: a hook may add components to this object.
+            for (size_t i = 0; i < components_.size(); ++i) {
+                if (now) e->activate(*components_[i]);
+                else e->deactivate(*components_[i]);
+            }
+        }
+    }
+    for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->refreshActive(now);
+}
+
+void SceneObject::setLive(bool live, bool parentActive) {
+    live_ = live;
+    activeInHierarchy_ = parentActive && activeSelf_;
+    if (activeInHierarchy_) {
+        if (Engine* e = Engine::current()) {
+            for (size_t i = 0; i < components_.size(); ++i) {
+                if (live) e->activate(*components_[i]);
+                else e->deactivate(*components_[i]);
+            }
+        }
+    }
+    for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->setLive(live, activeInHierarchy_);
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    if (!c->type_) c->type_ = &ComponentType::of(*c);
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (live_ && activeInHierarchy_) {
+        if (Engine* e = Engine::current()) e->activate(ref);
+    }
+    return ref;
+}
+
+SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keepWorldPose) {
+    SceneObject& c = *child;
+    const Vec3 worldPos = c.transform_.position();
+    const Quat worldRot = c.transform_.rotation();
+    c.transform_.parent_ = this;
+    transform_.children_.push_back(&c);
+    ownedChildren_.push_back(std::move(child));
+    if (keepWorldPose) {
+        c.transform_.setPosition(worldPos);
+        c.transform_.setRotation(worldRot);
+    }
+    if (c.live_ != live_) c.setLive(live_, activeInHierarchy_);
+    else c.refreshActive(activeInHierarchy_);
+    return c;
+}
+
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
+    auto it = std::find_if(ownedChildren_.begin(), ownedChildren_.end(),
+                           [&](const auto& p) { return p.get() == &child; });
+    if (it == ownedChildren_.end()) return nullptr;
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    ownedChildren_.erase(it);
+    auto& ch = transform_.children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), &child), ch.end());
+    child.transform_.parent_ = nullptr;
+    return out;
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
+    Engine* e = Engine::current();
+    const Vec3 worldPos = transform_.position();
+    const Quat worldRot = transform_.rotation();
+    std::unique_ptr<SceneObject> self;
+    if (SceneObject* p = transform_.parent()) self = p->detachChild(*this);
+    else if (e) self = e->scene().detachRoot(*this);
+    if (!self) return;
+    if (newParent) {
+        newParent->addChild(std::move(self), keepWorldPose);
+    } else if (e) {
+        if (keepWorldPose) {
+            transform_.setPosition(worldPos);
+            transform_.setRotation(worldRot);
+        }
+        e->scene().addRoot(std::move(self));
+    }
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* at = this;
+    while (at->transform_.parent()) at = at->transform_.parent();
+    return at;
+}
+
+std::string SceneObject::path() const {
+    if (const SceneObject* p = transform_.parent()) return p->path() + "/" + name_;
+    return name_;
+}

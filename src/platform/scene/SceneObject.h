@@ -1,0 +1,133 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/Component.h"
+#include "scene/Ref.h"
+#include "scene/Transform.h"
+
+// An object of the scene: a pose, a name, a tag, a layer, an active flag, components and child
+// objects (which it owns). A template is a SceneObject tree kept aside and copied.
+class SceneObject : public Tracked {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // Active here and in every parent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    // Kept (with its children) when the scene changes.
+    bool keepOnSceneChange() const { return keep_; }
+    void setKeepOnSceneChange(bool keep) { keep_ = keep; }
+    // In the running scene (not a template, not still being loaded).
+    bool live() const { return live_; }
+    // Set with Engine::destroy; removed at the end of the frame's updates.
+    bool destroyPending() const { return destroyPending_; }
+
+    // Components.
+    template <ComponentClass T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <ComponentClass T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first.
+    template <ComponentClass T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && live_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (SceneObject* c : transform_.children()) {
+            if (!includeInactive && !c->activeSelf()) continue;
+            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <ComponentClass T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // Walks up from this object's parent.
+    template <ComponentClass T>
+    T* getComponentInParent() const {
+        for (SceneObject* p = const_cast<SceneObject*>(this); p; p = p->transform_.parent())
+            if (auto* t = p->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <ComponentClass T>
+    T& addComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    // Adds a component made elsewhere (the loader, a copy); runs awake/onEnable when live.
+    Component& attach(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Hierarchy. The child is moved under this object; its world pose stays when asked.
+    SceneObject& addChild(std::unique_ptr<SceneObject> child, bool keepWorldPose = false);
+    std::unique_ptr<SceneObject> detachChild(SceneObject& child);
+    void setParent(SceneObject* newParent, bool keepWorldPose = true);
+    SceneObject* root();
+    std::string path() const;  // "Root/Child/Grandchild"
+
+    // Depth-first visit of this object and every descendant.
+    template <class F>
+    void visit(F&& f) {
+        f(*this);
+        for (SceneObject* c : transform_.children()) c->visit(f);
+    }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    template <ComponentClass T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeSelf_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (SceneObject* c : transform_.children()) c->collectInChildren<T>(out, includeInactive);
+    }
+    // Recomputes activeInHierarchy for this subtree and runs the hooks of what changed.
+    void refreshActive(bool parentActive);
+    // Enters or leaves the running scene, running the hooks of the active components.
+    void setLive(bool live, bool parentActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool keep_ = false;
+    bool live_ = false;
+    bool destroyPending_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> ownedChildren_;
+};

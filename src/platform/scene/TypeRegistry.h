@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/Component.h"
+#include "scene/FieldCodec.h"
+
+// One record per component type: its name in scene files, a factory, a copier, its settings
+// (name to member) and its public operations (name to member function).
+class ComponentType {
+public:
+    struct Field {
+        std::string name;
+        std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+        std::function<void(Component&, const CloneMap&)> remap;  // empty unless it holds references
+    };
+
+    std::string name;
+    std::type_index typeId = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<Field> fields;
+    std::unordered_map<std::string, std::function<void(Component&)>> operations;
+
+    const Field* field(std::string_view n) const;
+    bool hasOperation(std::string_view op) const { return operations.count(std::string(op)) > 0; }
+    // Runs a public operation by name; false when this type has none of that name.
+    bool call(Component& c, std::string_view op) const;
+
+    // The record of a component's dynamic type; throws for an unregistered type.
+    static const ComponentType& of(const Component& c);
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    template <ComponentClass T>
+    class Builder {
+    public:
+        explicit Builder(ComponentType& t) : t_(t) {}
+        template <class M, class B>
+            requires std::is_base_of_v<B, T>
+        Builder& field(const std::string& name, M B::*member) {
+            ComponentType::Field f;
+            f.name = name;
+            f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+            };
+            if constexpr (requires(M& m, const CloneMap& cm) { FieldCodec<M>::remap(m, cm); }) {
+                f.remap = [member](Component& c, const CloneMap& map) {
+                    FieldCodec<M>::remap(static_cast<T&>(c).*member, map);
+                };
+            }
+            t_.fields.push_back(std::move(f));
+            return *this;
+        }
+        template <class B>
+            requires std::is_base_of_v<B, T>
+        Builder& op(const std::string& name, void (B::*fn)()) {
+            t_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+            return *this;
+        }
+        // Takes over the settings and operations of a registered base class.
+        template <ComponentClass B>
+        Builder& inherits() {
+            static_assert(std::is_base_of_v<B, T>);
+            const ComponentType& b = TypeRegistry::instance().get<B>();
+            for (const auto& f : b.fields) t_.fields.push_back(f);
+            for (const auto& [n, o] : b.operations) t_.operations[n] = o;
+            return *this;
+        }
+
+    private:
+        ComponentType& t_;
+    };
+
+    // Registers T under `name` (once; a second call returns the same record's builder).
+    template <ComponentClass T>
+    Builder<T> add(const std::string& name) {
+        auto& slot = byType_[typeid(T)];
+        if (!slot) {
+            slot = std::make_unique<ComponentType>();
+            slot->name = name;
+            slot->typeId = typeid(T);
+            if constexpr (!std::is_abstract_v<T>) {
+                slot->create = [] { return std::make_unique<T>(); };
+                slot->clone = [](const Component& c) -> std::unique_ptr<Component> {
+                    return std::make_unique<T>(static_cast<const T&>(c));
+                };
+            }
+            byName_[name] = slot.get();
+        } else {
+            slot->fields.clear();
+            slot->operations.clear();
+        }
+        return Builder<T>(*slot);
+    }
+
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index t) const;
+    template <ComponentClass T>
+    const ComponentType& get() const {
+        const ComponentType* t = find(typeid(T));
+        if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+        return *t;
+    }
+
+private:
+    std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> byType_;
+    std::unordered_map<std::string, ComponentType*> byName_;
+};

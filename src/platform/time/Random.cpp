@@ -1,0 +1,27 @@
+#include "time/Random.h"
+
+std::mt19937_64& Random::engine() {
+    static std::mt19937_64 e{std::random_device{}()};
+    return e;
+}
+
+void Random::seed(uint64_t s) { engine().seed(s); }
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+    // Rejection keeps the draw unbiased and the same on every standard library.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do {
+        r = engine()();
+    } while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(r % span));
+}
+
+float Random::range(float a, float b) {
+    // 24 random bits over 2^24 steps, so both ends can come up.
+    const uint64_t bits = engine()() >> 40;
+    const float t = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+    return a + (b - a) * t;
+}

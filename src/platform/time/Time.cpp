@@ -1,0 +1,26 @@
+#include "time/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+const auto kStart = std::chrono::steady_clock::now();
+}
+
+double Time::realtimeSinceStartup() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+void Time::beginFrame(float rawDelta) {
+    deltaTime_ = std::clamp(rawDelta, 0.0f, kMaxFrameTime);
+    // An exponential average over roughly the last ten frames.
+    smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+    ++frameCount_;
+    time_ += deltaTime_;
+}
+
+void Time::reset() {
+    deltaTime_ = smoothDeltaTime_ = 0.0f;
+    frameCount_ = 0;
+    time_ = 0.0;
+}

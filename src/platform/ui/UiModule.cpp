@@ -1,0 +1,4 @@
+#include "app/PlatformModules.h"
+
+// Not built yet: the canvas arrives with its own module.
+void registerUiTypes() {}
