@@ -69,6 +69,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         std::cerr << "bazaar-dash: " << error << "\n";
         return 1;
     }
+    installUi(engine, opts);
     if (hooks.start && !hooks.start(opts, error)) {
         std::cerr << "bazaar-dash: " << error << "\n";
         return 1;

@@ -18,5 +18,7 @@ void installInput(Engine& engine, const AppOptions& options);
 void installPhysics(Engine& engine, const AppOptions& options);
 void installAnimation(Engine& engine, const AppOptions& options);
 void installAudio(Engine& engine, const AppOptions& options);
+// The canvas and the immediate-mode pass (headless too: controls keep their state).
+void installUi(Engine& engine, const AppOptions& options);
 // Opens the window and GL context unless headless; false with a message when that fails.
 bool installRender(Engine& engine, const AppOptions& options, std::string& error);

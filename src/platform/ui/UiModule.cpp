@@ -2,3 +2,4 @@
 
 // Not built yet: the canvas arrives with its own module.
 void registerUiTypes() {}
+void installUi(Engine&, const AppOptions&) {}

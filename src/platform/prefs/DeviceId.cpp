@@ -1,0 +1,155 @@
+#include "prefs/DeviceId.h"
+
+#include "log/Log.h"
+
+#include <nettle/hmac.h>
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// This app's own key for deriving its identifier from the machine id (a public constant, like
+// systemd's application ids: it separates this app's identifier from every other's). Changing
+// it changes every device's identifier and so hides every saved entry.
+constexpr std::string_view appKey = "io.github.bazaardash.BazaarDash/device-id/1";
+constexpr const char* keptFileName = "device-id";
+
+std::string& current() {
+    static std::string id;
+    return id;
+}
+
+std::string toHex(const uint8_t* bytes, size_t n) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(n * 2, '0');
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 0x0f];
+    }
+    return out;
+}
+
+bool isIdentifier(std::string_view s) {
+    if (s.size() != 2 * SHA256_DIGEST_SIZE) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const size_t b = s.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+// The text of a small file, trimmed; empty when it cannot be read.
+std::string readSmallFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return {};
+    std::string text(256, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return std::string(trim(text));
+}
+
+std::string fromMachineId(std::string_view machineId) {
+    hmac_sha256_ctx ctx;
+    hmac_sha256_set_key(&ctx, appKey.size(), reinterpret_cast<const uint8_t*>(appKey.data()));
+    hmac_sha256_update(&ctx, machineId.size(), reinterpret_cast<const uint8_t*>(machineId.data()));
+    std::array<uint8_t, SHA256_DIGEST_SIZE> digest;
+    hmac_sha256_digest(&ctx, digest.size(), digest.data());
+    return toHex(digest.data(), digest.size());
+}
+
+std::string timeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::string randomIdentifier() {
+    std::array<uint8_t, SHA256_DIGEST_SIZE> bytes;
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "getrandom");
+        }
+        got += static_cast<size_t>(n);
+    }
+    return toHex(bytes.data(), bytes.size());
+}
+
+// Writes the identifier beside the store: to a temporary file, then renamed over the kept one,
+// so a crash never leaves half an identifier.
+bool keep(const std::filesystem::path& dataDir, const std::string& id, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const auto file = dataDir / keptFileName;
+    const auto temp = dataDir / (std::string(keptFileName) + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << id << '\n';
+        out.flush();
+        if (!out) {
+            why = ec ? ec.message() : std::strerror(errno);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        why = ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string fromDataFolder(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return randomIdentifier();  // a store in memory only: nothing is kept
+    const auto file = dataDir / keptFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::string kept = readSmallFile(file);
+        if (isIdentifier(kept)) return kept;
+        // Not ours any more: keep it aside and start a new identity.
+        const auto aside = dataDir / (std::string(keptFileName) + ".damaged-" + timeStamp());
+        std::filesystem::rename(file, aside, ec);
+        Log::line("The device identifier in " + file.string() + " is damaged: kept it as " +
+                  aside.filename().string() + " and made a new one");
+    }
+    std::string id = randomIdentifier();
+    std::string why;
+    if (!keep(dataDir, id, why))
+        Log::line("Cannot keep the device identifier in " + dataDir.string() + " (" + why +
+                  "): using one for this session only");
+    return id;
+}
+
+} // namespace
+
+void DeviceId::init(const std::filesystem::path& dataDir, const std::filesystem::path& machineIdFile) {
+    const std::string machineId = readSmallFile(machineIdFile);
+    // An image that has not booted yet says "uninitialized" (machine-id(5)).
+    if (!machineId.empty() && machineId != "uninitialized")
+        current() = fromMachineId(machineId);
+    else
+        current() = fromDataFolder(dataDir);
+}
+
+const std::string& DeviceId::get() { return current(); }
+
+void DeviceId::setForTest(std::string identifier) { current() = std::move(identifier); }

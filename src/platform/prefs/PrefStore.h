@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The app's preference store: one persistent map per process from text keys to an integer, a
+// float or a text, kept in memory and written to DIR/prefs.sqlite3 by save().
+//
+// Reads and writes touch memory only. save() writes every change since the previous save in one
+// SQLite transaction and returns once it is durable; a save with nothing changed does no I/O at
+// all (the game saves in some frames over and over with unchanged values). Writing the value an
+// entry already holds is not a change.
+//
+// Each key holds one value of one type; writing another type replaces it. A getter of the wrong
+// type reads the default, as an absent key does.
+class PrefStore {
+public:
+    enum class Mode {
+        closed,      // before open() and after close(): reads see nothing, writes are dropped
+        persistent,  // backed by DIR/prefs.sqlite3
+        memoryOnly,  // no file (empty path, or the data folder cannot be written)
+    };
+
+    // Opens DIR/prefs.sqlite3, creating the folder and the file when absent, and loads every
+    // entry. A file that is damaged or cannot be opened is moved aside under a time-stamped name
+    // (never deleted) and the store starts empty; a data folder that cannot be written leaves
+    // the store in memory only. Each case says so in one log line. An empty path gives a store
+    // in memory only, silently. Opening again closes (and saves) the previous store first.
+    static void open(const std::filesystem::path& dataDir);
+    // Saves and forgets every entry.
+    static void close();
+
+    static Mode mode();
+    // The file behind the store; empty unless mode() is persistent.
+    static const std::filesystem::path& file();
+
+    static void setInt(std::string_view key, int32_t value);
+    static int32_t getInt(std::string_view key, int32_t defaultValue = 0);
+    static void setFloat(std::string_view key, float value);
+    static float getFloat(std::string_view key, float defaultValue = 0.0f);
+    static void setString(std::string_view key, std::string_view value);
+    static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    // The text entry under key without copying it, or null when there is none (absent or of
+    // another type). Valid until the next write to the store.
+    static const std::string* findString(std::string_view key);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    // The flush. Returns false when the changes could not be written; they stay pending and the
+    // next save tries again (the log says so once per run of failures).
+    static bool save();
+
+    // Number of transactions committed since open(); lets tests see that an idle save does none.
+    static uint64_t commitCount();
+};
