@@ -6,4 +6,8 @@
 void registerGameTypes() {
     auto& r = TypeRegistry::instance();
     r.add<Spinner>("Spinner").field("degreesPerSecond", &Spinner::degreesPerSecond).op("Reverse", &Spinner::Reverse);
+    registerRunnerTypes();
+    registerWorldTypes();
+    registerShopTypes();
+    registerScreenTypes();
 }

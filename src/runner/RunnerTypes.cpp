@@ -1,0 +1,3 @@
+#include "game/GameRegistry.h"
+
+void registerRunnerTypes() {}

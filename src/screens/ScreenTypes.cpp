@@ -1,0 +1,4 @@
+#include "game/GameRegistry.h"
+
+// The menus and screens come with their own issues.
+void registerScreenTypes() {}

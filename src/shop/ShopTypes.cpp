@@ -1,0 +1,4 @@
+#include "game/GameRegistry.h"
+
+// The wardrobe shop comes with its own issue.
+void registerShopTypes() {}
