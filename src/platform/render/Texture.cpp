@@ -1,0 +1,76 @@
+#include "render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <stb/stb_image.h>
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { setPixels(width, height, std::move(rgba)); }
+
+Texture::~Texture() {
+    if (glId_ && glAvailable_ && glGeneration_ == generation_) {
+        const GLuint id = glId_;
+        glDeleteTextures(1, &id);
+    }
+}
+
+std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = file.string() + ": not a readable image (" + (why ? why : "unknown reason") + ")";
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const auto t = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    return t;
+}
+
+void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        throw std::invalid_argument("texture pixels must be width * height * 4 bytes");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    dirty_ = true;
+}
+
+unsigned Texture::glId() const {
+    if (!glAvailable_) return 0;
+    if (glGeneration_ != generation_) {
+        glId_ = 0;  // made under a context that is gone
+        glGeneration_ = generation_;
+        dirty_ = true;
+    }
+    if (!dirty_ && glId_) return glId_;
+    if (!glId_) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glId_ = id;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, glId_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.empty() ? nullptr : pixels_.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    dirty_ = false;
+    return glId_;
+}
+
+void Texture::contextChanged(bool available) {
+    glAvailable_ = available;
+    ++generation_;
+}
