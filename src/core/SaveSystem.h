@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// Brings up the saved state at game start: reads the store settings from CONTENT/settings.json,
+// works out the device identifier and opens the preference store in the data folder.
+class SaveSystem {
+public:
+    // False, with a sentence in `error`, when the settings are missing or malformed; nothing
+    // is opened then. Damaged or unwritable storage is not an error: the store copes and logs.
+    static bool start(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir,
+                      std::string& error);
+};
