@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Makes the street's textures as PNG files in content/textures (fixed seed, same files each run):
+  python3 tools/make_textures.py
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures")
+rng = random.Random(734)
+
+
+def write_png(name, w, h, pixel):
+    rows = []
+    for y in range(h):
+        row = bytearray([0])
+        for x in range(w):
+            r, g, b, a = pixel(x, y)
+            row += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(png)
+
+
+def clamp(v):
+    return max(0, min(255, int(v)))
+
+
+def value_noise(size, cells):
+    grid = [[rng.random() for _ in range(cells + 1)] for _ in range(cells + 1)]
+    for i in range(cells + 1):  # wrap so the texture tiles
+        grid[i][cells] = grid[i][0]
+        grid[cells][i] = grid[0][i]
+
+    def at(x, y):
+        fx, fy = x / size * cells, y / size * cells
+        ix, iy = int(fx), int(fy)
+        tx, ty = fx - ix, fy - iy
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = grid[iy][ix] + (grid[iy][ix + 1] - grid[iy][ix]) * tx
+        b = grid[iy + 1][ix] + (grid[iy + 1][ix + 1] - grid[iy + 1][ix]) * tx
+        return a + (b - a) * ty
+
+    return at
+
+
+S = 128
+n1, n2 = value_noise(S, 8), value_noise(S, 32)
+
+# Sand road with faint cart ruts.
+def sand(x, y):
+    v = 0.6 * n1(x, y) + 0.4 * n2(x, y)
+    rut = 0.12 if abs((x % 64) - 32) < 3 else 0.0
+    return 214 - 40 * v - 60 * rut, 178 - 40 * v - 50 * rut, 120 - 35 * v - 30 * rut, 255
+write_png("sand.png", S, S, sand)
+
+# Whitewashed mud-brick wall.
+def wall(x, y):
+    row = y // 16
+    off = 16 if row % 2 else 0
+    mortar = (y % 16) < 2 or ((x + off) % 32) < 2
+    v = n2(x, y)
+    if mortar:
+        return 170 - 20 * v, 150 - 20 * v, 120 - 20 * v, 255
+    return 236 - 30 * v, 222 - 30 * v, 196 - 30 * v, 255
+write_png("wall.png", S, S, wall)
+
+# Sandstone blocks, warmer.
+def stone(x, y):
+    mortar = (y % 32) < 2 or ((x + (16 if (y // 32) % 2 else 0)) % 48) < 2
+    v = 0.5 * n1(x, y) + 0.5 * n2(x, y)
+    if mortar:
+        return 140, 100, 70, 255
+    return 205 - 40 * v, 150 - 35 * v, 95 - 25 * v, 255
+write_png("stone.png", S, S, stone)
+
+# Wooden planks.
+def wood(x, y):
+    plank = x // 21
+    grain = math.sin((y + plank * 37) * 0.35 + 6 * n1(x, y)) * 0.5 + 0.5
+    edge = (x % 21) < 1
+    base = 0.8 + 0.2 * ((plank * 7) % 3) / 2
+    if edge:
+        return 70, 45, 25, 255
+    return (150 + 40 * grain) * base, (95 + 30 * grain) * base, (55 + 15 * grain) * base, 255
+write_png("wood.png", S, S, wood)
+
+# A hanging carpet: red field, gold border, blue medallions.
+def carpet(x, y):
+    bx, by = min(x, S - 1 - x), min(y, S - 1 - y)
+    if min(bx, by) < 8:
+        stripe = (bx + by) % 6 < 3
+        return (230, 180, 50, 255) if stripe else (120, 30, 40, 255)
+    cx, cy = (x % 40) - 20, (y % 40) - 20
+    d = abs(cx) + abs(cy)
+    if d < 8:
+        return 40, 70, 160, 255
+    if d < 11:
+        return 235, 200, 90, 255
+    v = n2(x, y)
+    return 170 - 30 * v, 30, 45, 255
+write_png("carpet.png", S, S, carpet)
+
+# Striped awning cloth for the stalls.
+def awning(x, y):
+    s = (x // 16) % 2
+    v = n2(x, y) * 20
+    return ((200 - v, 60, 50, 255) if s else (240 - v, 230 - v, 210 - v, 255))
+write_png("awning.png", S, S, awning)
+
+# Gold for coins and lamps: a soft radial shine.
+def gold(x, y):
+    d = math.hypot(x - 40, y - 40) / 90
+    return 255 - 60 * d, 210 - 80 * d, 60 - 40 * d, 255
+write_png("gold.png", 64, 64, lambda x, y: gold(x * 2, y * 2))
+
+# A white round sparkle with soft edges for coin bursts and HUD icons.
+def sparkle(x, y):
+    d = math.hypot(x - 31.5, y - 31.5) / 32
+    a = max(0.0, 1 - d) ** 1.5
+    return 255, 240, 180, 255 * a
+write_png("sparkle.png", 64, 64, sparkle)
+print("textures written to", os.path.normpath(OUT))
