@@ -12,6 +12,7 @@
 #include "app/Engine.h"
 #include "app/PlatformModules.h"
 #include "log/Log.h"
+#include "prefs/PrefStore.h"
 #include "scene/Assets.h"
 #include "scene/Layers.h"
 #include "time/Random.h"
@@ -134,6 +135,8 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     }
 
     if (hooks.quit) hooks.quit();
+    // A normal quit (window closed, quit operation, the run's end) keeps the player's progress.
+    PrefStore::close();
     if (report) {
         nlohmann::json summary = {{"frames", frames},
                                   {"seconds", std::round(Time::time() * 1000.0) / 1000.0},
