@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "input/Key.h"
+#include "input/KeyTracker.h"
+#include "input/Touch.h"
+#include "input/TouchTracker.h"
+#include "scene/Math.h"
+
+// This frame's touches and keys, read by game code and by the canvas's hit tests. The input
+// system fills them at the start of every frame from SDL's events and from InputInjector.
+class Input {
+public:
+    static constexpr Vec2 kDefaultScreenSize{540.0f, 960.0f};
+
+    static int touchCount() { return static_cast<int>(touches_.touches().size()); }
+    // Throws std::out_of_range for an index outside [0, touchCount()).
+    static const Touch& getTouch(int i);
+    static const std::vector<Touch>& touches() { return touches_.touches(); }
+    // Held down in this frame.
+    static bool getKey(Key k) { return keys_.held(k); }
+    // Pressed / released in this frame.
+    static bool getKeyDown(Key k) { return keys_.pressed(k); }
+    static bool getKeyUp(Key k) { return keys_.released(k); }
+
+    // The window's size in pixels (540 x 960 without a window).
+    static Vec2 screenSize() { return screenSize_; }
+    static void setScreenSize(Vec2 size);
+
+    // Fed by the input system and InputInjector; become the next frame's records.
+    static void pushTouch(const TouchEvent& e) { touches_.push(e); }
+    static void pushKey(Key k, bool down) { keys_.push(k, down); }
+    static bool touchIdInUse(int fingerId) { return touches_.idInUse(fingerId); }
+    static void releaseAllKeys() { keys_.releaseAll(); }
+    // Folds what arrived since the last frame into this frame's records.
+    static void buildFrame();
+    // Back to program start: no touches, no keys, default screen size.
+    static void reset();
+
+private:
+    static inline TouchTracker touches_;
+    static inline KeyTracker keys_;
+    static inline Vec2 screenSize_ = kDefaultScreenSize;
+};
