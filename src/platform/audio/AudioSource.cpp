@@ -1,0 +1,140 @@
+#include "audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL_mixer.h>
+#include <fmt/format.h>
+
+#include "audio/AudioListener.h"
+#include "audio/AudioSystem.h"
+#include "log/Log.h"
+#include "scene/SceneObject.h"
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnAwake(other.playOnAwake) {}
+
+AudioSource::~AudioSource() {
+    releaseAll();
+    std::erase(active_, this);
+}
+
+void AudioSource::onEnable() {
+    active_.push_back(this);
+    if (AudioSystem* sys = AudioSystem::current()) channel_ = sys->acquireChannel();
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+    releaseAll();
+    std::erase(active_, this);
+}
+
+void AudioSource::releaseAll() {
+    AudioSystem* sys = AudioSystem::current();
+    if (sys) {
+        if (channel_ >= 0) sys->releaseChannel(channel_);
+        for (const Shot& s : shots_) sys->releaseChannel(s.channel);
+    }
+    channel_ = -1;
+    shots_.clear();
+    selfPaused_ = false;
+    appliedVolume_ = -1;
+}
+
+int AudioSource::mixerVolume(float scale) const {
+    const float v = std::clamp(volume * scale, 0.0f, 1.0f) * AudioListener::volume();
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+void AudioSource::pauseOrResume(int ch, bool hold) const {
+    if (hold) Mix_Pause(ch);
+    else Mix_Resume(ch);
+}
+
+void AudioSource::play() {
+    if (!isActiveAndEnabled()) {
+        if (!loggedDisabled_) {
+            loggedDisabled_ = true;
+            Log::line(fmt::format("AudioSource on '{}' is disabled and cannot play", object().path()));
+        }
+        return;
+    }
+    if (channel_ < 0 || !clip) return;
+    Mix_Chunk* chunk = clip->chunk();
+    if (!chunk) return;
+    selfPaused_ = false;
+    appliedVolume_ = mixerVolume();
+    Mix_Volume(channel_, appliedVolume_);
+    if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) < 0) return;
+    if (AudioListener::pause()) Mix_Pause(channel_);
+}
+
+void AudioSource::stop() {
+    selfPaused_ = false;
+    if (channel_ >= 0) {
+        Mix_HaltChannel(channel_);
+        Mix_Resume(channel_);
+    }
+}
+
+void AudioSource::pause() {
+    if (channel_ < 0 || !Mix_Playing(channel_)) return;
+    selfPaused_ = true;
+    Mix_Pause(channel_);
+}
+
+void AudioSource::unPause() {
+    if (!selfPaused_) return;
+    selfPaused_ = false;
+    if (channel_ >= 0 && !AudioListener::pause()) Mix_Resume(channel_);
+}
+
+bool AudioSource::isPlaying() const { return channel_ >= 0 && !selfPaused_ && Mix_Playing(channel_) != 0; }
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale) {
+    if (!sound || !isActiveAndEnabled()) return;
+    AudioSystem* sys = AudioSystem::current();
+    Mix_Chunk* chunk = sound->chunk();
+    if (!sys || !chunk) return;
+    const int ch = sys->acquireChannel();
+    if (ch < 0) return;
+    Mix_Volume(ch, mixerVolume(volumeScale));
+    if (Mix_PlayChannel(ch, chunk, 0) < 0) {
+        sys->releaseChannel(ch);
+        return;
+    }
+    if (AudioListener::pause()) Mix_Pause(ch);
+    shots_.push_back({ch, volumeScale});
+}
+
+void AudioSource::applyListener() {
+    const bool hold = AudioListener::pause();
+    if (channel_ >= 0) {
+        appliedVolume_ = mixerVolume();
+        Mix_Volume(channel_, appliedVolume_);
+        pauseOrResume(channel_, hold || selfPaused_);
+    }
+    for (const Shot& s : shots_) {
+        Mix_Volume(s.channel, mixerVolume(s.scale));
+        pauseOrResume(s.channel, hold);
+    }
+}
+
+void AudioSource::refresh() {
+    if (channel_ >= 0) {
+        const int v = mixerVolume();
+        if (v != appliedVolume_) {
+            appliedVolume_ = v;
+            Mix_Volume(channel_, v);
+            for (const Shot& s : shots_) Mix_Volume(s.channel, mixerVolume(s.scale));
+        }
+    }
+    if (shots_.empty()) return;
+    AudioSystem* sys = AudioSystem::current();
+    std::erase_if(shots_, [sys](const Shot& s) {
+        if (Mix_Playing(s.channel)) return false;
+        if (sys) sys->releaseChannel(s.channel);
+        return true;
+    });
+}
