@@ -1,5 +1,41 @@
+#include "app/Engine.h"
+#include "app/AppOptions.h"
 #include "app/PlatformModules.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
+#include "render/QualitySettings.h"
+#include "render/RenderSystem.h"
+#include "render/Texture.h"
+#include "scene/TypeRegistry.h"
 
-// Not built yet: drawing arrives with its own module.
-void registerRenderTypes() {}
-bool installRender(Engine&, const AppOptions&, std::string&) { return true; }
+void registerRenderTypes() {
+    auto& r = TypeRegistry::instance();
+    r.add<MeshRenderer>("MeshRenderer")
+        .field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::material)
+        .field("color", &MeshRenderer::color)
+        .field("castShadows", &MeshRenderer::castShadows);
+    r.add<Light>("Light")
+        .field("kind", &Light::kind)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range);
+    r.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("background", &Camera::background);
+}
+
+bool installRender(Engine& engine, const AppOptions& options, std::string& error) {
+    // Quality levels hold headless too: the menu reads and sets them.
+    if (options.quality >= 0) QualitySettings::setQualityLevel(options.quality);
+    else QualitySettings::qualityLevel();
+    if (options.headless) return true;
+    auto system = RenderSystem::open(error);
+    if (!system) return false;
+    engine.addSystem(std::move(system));
+    return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/EngineSystem.h"
+#include "render/QualitySettings.h"
+#include "scene/Math.h"
+
+struct SDL_Window;
+struct AppOptions;
+class Material;
+
+// Counts of the last drawn frame.
+struct RenderStats {
+    int renderers = 0;   // mesh renderers drawn (after the draw-distance cut)
+    int drawCalls = 0;   // instanced draws: one per mesh + material in view
+    int lights = 0;      // lights used
+};
+
+// The window, its GL 3.3 context and the frame: the 3D pass (mesh renderers batched by mesh and
+// material, drawn instanced, lit by directional and point lights, fogged towards the far plane),
+// then Dear ImGui with the canvas and the onGui pass, then the swap. The 3D pass renders at the
+// quality level's scale and multisampling into an off-screen target; the finished frame is kept
+// in a window-sized target so a screenshot reads exactly what was shown.
+class RenderSystem : public EngineSystem {
+public:
+    // Opens the window "Bazaar Dash" (540 x 960, resizable, high-DPI aware, vsync) and its GL
+    // context. Null with a message when there is no display or no GL 3.3.
+    static std::unique_ptr<RenderSystem> open(std::string& error, int width = 540, int height = 960);
+    ~RenderSystem() override;
+
+    void draw() override;
+    bool writeScreenshot(const std::filesystem::path& file, std::string& error) override;
+
+    // The last drawn frame, RGBA rows from the top, drawable size. Empty before the first frame.
+    std::vector<uint8_t> readPixels(int& width, int& height) const;
+    // Benchmarks: a frame that only clears and swaps.
+    void drawClearOnly();
+
+    SDL_Window* window() const { return window_; }
+    // Window size in screen coordinates and drawable size in pixels.
+    Vec2 windowSize() const;
+    Vec2 drawableSize() const;
+    void setVsync(bool on);
+    void toggleFullscreen();
+    const RenderStats& stats() const { return stats_; }
+    int64_t framesDrawn() const { return framesDrawn_; }
+
+private:
+    RenderSystem() = default;
+    struct GpuMesh;
+    struct Program;
+    struct Target;
+    struct Batch;
+
+    bool init(std::string& error, int width, int height);
+    void onEvent(const union SDL_Event& e);
+    void ensureTargets(int width, int height);
+    void drawScene(int width, int height);
+    void drawUi();
+    GpuMesh* meshFor(const std::string& name);
+    Program* programFor(const std::string& shader);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool imgui_ = false;
+    int listener_ = 0;
+    bool frameReady_ = false;
+    int64_t framesDrawn_ = 0;
+    RenderStats stats_;
+
+    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<std::string, std::unique_ptr<Program>> programs_;
+    std::set<std::string> warned_;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+
+    // Off-screen targets: the 3D pass (scaled, maybe multisampled), a resolve step when both
+    // scale and multisampling apply, and the finished window-sized frame.
+    std::unique_ptr<Target> scene_;
+    std::unique_ptr<Target> resolve_;
+    std::unique_ptr<Target> final_;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    float targetScale_ = 0;
+    int targetSamples_ = -1;
+
+    std::vector<Batch> batches_;
+    std::vector<float> instanceData_;
+};
