@@ -226,7 +226,7 @@ TEST_F(AnimationTest, MissingAndDestroyedPartsAreSkipped) {
     anim_->play("wave");
     engine().runFrames(2);
     EXPECT_NEAR(newArm.transform().localPosition().z, 1.0f, 1e-4f);
-    EXPECT_EQ(log.count("no part 'Body/Hat'"), 2);  // once per start, not per frame
+    EXPECT_EQ(log.count("no part 'Body/Hat'"), 1);  // said once, not per frame or per start
 }
 
 TEST_F(AnimationTest, UnknownClipNamesAreReportedOnce) {
