@@ -162,8 +162,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // Decimal 32-bit integer: surrounding blanks and one leading sign allowed.
 bool parseInt(std::string_view s, int32_t& out) {
     s = trimBlanks(s);
+    size_t digitsFrom = 0;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    const size_t digitsFrom = !s.empty() && s.front() == '-' ? 1 : 0;
+    else if (!s.empty() && s.front() == '-') digitsFrom = 1;  // from_chars takes the minus itself
     if (s.size() == digitsFrom) return false;
     for (size_t i = digitsFrom; i < s.size(); ++i)
         if (!isDigit(s[i])) return false;
@@ -313,7 +314,7 @@ void SPrefs::SetInt(std::string_view key, int32_t value) {
 
 int32_t SPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     Scratch& s = scratch();
-    int32_t value;
+    int32_t value = 0;
     if (readText(key, s.units) && toAscii(s.units, s.ascii) && parseInt(s.ascii, value)) return value;
     return defaultValue;
 }
@@ -327,7 +328,7 @@ void SPrefs::SetFloat(std::string_view key, float value) {
 
 float SPrefs::GetFloat(std::string_view key, float defaultValue) {
     Scratch& s = scratch();
-    float value;
+    float value = 0;
     if (readText(key, s.units) && toAscii(s.units, s.ascii) && parseFloat(s.ascii, value, s.text)) return value;
     return defaultValue;
 }

@@ -109,14 +109,26 @@ std::optional<OpenError> quickCheck(sqlite3* db) {
     return std::nullopt;
 }
 
+// A table named prefs of another shape is not a store this game wrote.
+std::optional<OpenError> checkShape(sqlite3* db) {
+    StmtPtr exists;
+    if (auto e = prepare(db, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", exists)) return e;
+    const int rc = sqlite3_step(exists.get());
+    if (rc == SQLITE_DONE) return std::nullopt;  // a new store
+    if (rc != SQLITE_ROW) return sqliteError(db, rc);
+    StmtPtr probe;
+    if (auto e = prepare(db, "SELECT key, type, value FROM prefs", probe)) {
+        e->damaged = true;
+        return e;
+    }
+    return std::nullopt;
+}
+
 // Reads every row into `entries`. Rows of an unknown type or an out-of-range value cannot come
 // from this game; they are skipped and counted.
 std::optional<OpenError> loadEntries(sqlite3* db, State& s, int& skipped) {
     StmtPtr select;
-    if (auto e = prepare(db, "SELECT key, type, value FROM prefs", select)) {
-        e->damaged = true;  // a table of another shape: not a store this game wrote
-        return e;
-    }
+    if (auto e = prepare(db, "SELECT key, type, value FROM prefs", select)) return e;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
@@ -165,9 +177,11 @@ std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& 
     sqlite3_busy_timeout(db, 1000);
     if (sqlite3_db_readonly(db, "main") == 1) return OpenError{true, "the file cannot be written"};
 
+    // Read-only checks first, so a file that is not ours is moved aside exactly as it was.
+    if (auto e = quickCheck(db)) return e;
+    if (auto e = checkShape(db)) return e;
     if (auto e = exec(db, "PRAGMA journal_mode=WAL")) return e;
     if (auto e = exec(db, "PRAGMA synchronous=FULL")) return e;
-    if (auto e = quickCheck(db)) return e;
     if (auto e = exec(db, "CREATE TABLE IF NOT EXISTS prefs("
                           "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY"
                           ") STRICT, WITHOUT ROWID")) return e;
