@@ -1,0 +1,19 @@
+#pragma once
+#include "scene/Component.h"
+#include "scene/Math.h"
+
+class SceneObject;
+
+// The root of a screen-space UI tree: it covers the whole window, and its children's UiRects
+// lay out inside it. Only UI under an active Canvas is drawn and touched.
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{540.0f, 960.0f};  // canvas units the layout was made for; [0, 0]: 1 unit = 1 pixel
+    float match = 0.5f;                        // 0 scales with the width, 1 with the height, between: both
+    int sortOrder = 0;                         // canvases draw in rising order, later ones on top
+
+    // Pixels per canvas unit for the current screen size.
+    float scale() const;
+    // The nearest Canvas on this object or above it; null when there is none.
+    static const Canvas* of(const SceneObject& obj);
+};

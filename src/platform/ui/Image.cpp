@@ -1,0 +1,23 @@
+#include "ui/Image.h"
+
+#include <fmt/format.h>
+
+#include "log/Log.h"
+#include "render/Texture.h"
+#include "scene/SceneObject.h"
+
+void Image::start() {
+    if (fillMethod != "none" && fillMethod != "horizontal" && fillMethod != "radial")
+        Log::line(fmt::format("Image on '{}': fillMethod '{}' is not none, horizontal or radial; drawn whole",
+                              object().path(), fillMethod));
+}
+
+FillMethod Image::method() const {
+    if (fillMethod == "horizontal") return FillMethod::Horizontal;
+    if (fillMethod == "radial") return FillMethod::Radial;
+    return FillMethod::None;
+}
+
+void Image::paint(UiPainter& p, const Rect& r, const Vec4& tint) const {
+    p.image(r, sprite, color * tint, ImageFill{method(), fillAmount, fillOrigin, fillClockwise});
+}

@@ -1,0 +1,24 @@
+#include "ui/Text.h"
+
+#include <fmt/format.h>
+
+#include "log/Log.h"
+#include "scene/SceneObject.h"
+#include "ui/UiPainter.h"
+
+void Text::start() {
+    if (alignment != "left" && alignment != "center" && alignment != "right")
+        Log::line(fmt::format("Text on '{}': alignment '{}' is not left, center or right; drawn left", object().path(),
+                              alignment));
+}
+
+int Text::horizontalAlignment() const {
+    if (alignment == "center") return 1;
+    if (alignment == "right") return 2;
+    return 0;
+}
+
+void Text::paint(UiPainter& p, const Rect& r, float scale) const {
+    if (text.empty()) return;
+    p.text(r, text, static_cast<float>(fontSize) * scale, color, horizontalAlignment(), 1);
+}

@@ -1,0 +1,26 @@
+#include "ui/UiRect.h"
+
+#include "input/Input.h"
+#include "scene/SceneObject.h"
+#include "ui/Canvas.h"
+#include "ui/UiLayout.h"
+
+namespace {
+LayoutBox boxOf(const SceneObject& obj, Vec2 canvasSize) {
+    if (obj.getComponent<Canvas>()) return LayoutBox{Vec2(0.0f), canvasSize};
+    const SceneObject* parent = obj.transform().parent();
+    const LayoutBox outer = parent ? boxOf(*parent, canvasSize) : LayoutBox{Vec2(0.0f), canvasSize};
+    if (const UiRect* r = obj.getComponent<UiRect>())
+        return ui::layout(outer, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta);
+    return outer;
+}
+}  // namespace
+
+Rect UiRect::screenRect() const { return rectOf(object()); }
+
+Rect UiRect::rectOf(const SceneObject& obj) {
+    const Vec2 screen = Input::screenSize();
+    const Canvas* canvas = Canvas::of(obj);
+    const float scale = canvas ? canvas->scale() : 1.0f;
+    return ui::toScreen(boxOf(obj, screen / scale), scale, screen.y);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "app/EngineSystem.h"
+#include "scene/GuiPainter.h"
+#include "scene/Ref.h"
+#include "ui/RecordingPainter.h"
+
+class Component;
+class Button;
+class SceneObject;
+class UiPainter;
+
+// The canvas at run time. At the start of every frame (after Input) it hit-tests this frame's
+// touches against the controls: a touch that began on a button and ends inside it presses it,
+// a touch that began on a slider or scroll bar drags it. Drawing: the window's renderer calls
+// drawUiFrame (UiDraw.h); without one, draw() paints the frame into a recorder that tests read.
+class UiSystem : public EngineSystem {
+public:
+    // One UI object in drawing order, with its rectangle in screen pixels from the top-left.
+    struct Element {
+        SceneObject* object;
+        Rect rect;
+        float scale;  // pixels per canvas unit
+    };
+
+    void beginFrame() override;
+    void draw() override;
+
+    // Draws every canvas (in sortOrder, each in hierarchy order) and then every live component's
+    // onGui hook, each call guarded like any other callback.
+    void paint(UiPainter& painter);
+    // The active UI objects under active canvases, in drawing order (last on top).
+    std::vector<Element> elements() const;
+
+    // Set once a window's renderer paints the UI; the recorder is then left alone.
+    void setWindowDraws(bool on) { windowDraws_ = on; }
+    // What the last headless frame painted.
+    const std::vector<UiDrawCommand>& recorded() const { return recorder_.commands(); }
+
+    // Presses the Button on `obj` as a tap would; false, and nothing happens, when the object
+    // has no button or it is hidden, disabled or not interactable.
+    static bool pressButton(SceneObject& obj);
+
+private:
+    Component* hitControl(const std::vector<Element>& elements, Vec2 p) const;
+    void drag(Component& control, Vec2 p) const;
+
+    std::map<int, Ref<Component>> captured_;  // finger id -> the control its touch began on
+    std::vector<Ref<Button>> held_;
+    RecordingPainter recorder_;
+    bool windowDraws_ = false;
+};
