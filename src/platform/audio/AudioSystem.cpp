@@ -20,7 +20,8 @@ AudioSystem::AudioSystem(const AppOptions& options) {
     if (current_) throw std::logic_error("only one AudioSystem may run at a time");
     current_ = this;
     // No device to hear in a headless run: mix for real, into the dummy driver.
-    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* asked = std::getenv("SDL_AUDIODRIVER"); options.headless && (!asked || !*asked))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     if (!tryOpen(error)) {
         const char* asked = std::getenv("SDL_AUDIODRIVER");
