@@ -1,0 +1,3 @@
+#include "world/BlockSpawner.h"
+
+void BlockSpawner::start() { blockStart(); }

@@ -1,0 +1,5 @@
+#include "world/DestroyEffect.h"
+
+#include "app/Engine.h"
+
+void DestroyEffect::start() { Engine::get().destroy(object(), time); }

@@ -1,0 +1,130 @@
+#include "world/GuardFollow.h"
+
+#include "anim/Animation.h"
+#include "physics/Rigidbody.h"
+#include "scene/Transform.h"
+#include "time/Random.h"
+#include "time/Time.h"
+
+namespace {
+Rigidbody& bodyOf(const SceneObject& o) {
+    Rigidbody* body = o.getComponent<Rigidbody>();
+    if (!body) throw MissingReference();
+    return *body;
+}
+}  // namespace
+
+Animation& GuardFollow::guard() const {
+    Animation* player = anim->getComponent<Animation>();
+    if (!player) throw MissingReference();
+    return *player;
+}
+
+void GuardFollow::update() {
+    if (yy) return;
+    const float dt = Time::deltaTime();
+    const float speed = GenerationState::speed;
+    const bool die = ControllerState::die;
+    const bool jPuck = ControllerState::jPuck;
+
+    if (!PauseMenuState::Pause) {
+        guard().setEnabled(true);
+        bodyOf(object()).setKinematic(false);
+        if (xx) {
+            timer += dt;
+            if (timer >= 5.0f) {
+                timer = 0;
+                asr->setEnabled(false);
+                guard().state("guardRun")->speed = 1.35f;
+                guard().play("guardRun");
+                xx = false;
+            }
+        }
+    } else if (!die) {
+        // Paused: the guard freezes (at death he keeps playing his catch).
+        guard().setEnabled(false);
+        bodyOf(object()).setKinematic(true);
+    }
+
+    if (die && !jPuck) {
+        asr->setEnabled(false);
+        distance = math::lerp(transform().position().z, 3.6f, speed * 0.5f * dt);
+        posCamera.x = target->transform().position().x - 0.3f;
+        if (ControllerState::guardGo) {
+            guard().play("killTarvikGuard2");
+            yy = true;
+        } else {
+            guard().play("killTarvikGuard");  // asked again every frame
+        }
+    }
+
+    if (ControllerState::guardGo && !jPuck) GuardGo();
+}
+
+void GuardFollow::GuardGo() {
+    xx = true;
+    distance = math::lerp(transform().position().z, 2.5f, GenerationState::speed * Time::deltaTime());
+}
+
+void GuardFollow::lateUpdate() {
+    if (!target) return;
+    const Vec3 t = target->transform().position();
+    Transform& rig = transform();
+    const float dt = Time::deltaTime();
+    const float speed = GenerationState::speed;
+
+    if (t.z >= 0.0f) {
+        if (shake) return;  // the shake owns the rig
+        if (!ControllerState::die) posCamera.x = math::lerp(posCamera.x, t.x, 2.0f * speed * dt);
+        posCamera.y = math::lerp(posCamera.y, t.y + height, 3.0f * dt);
+        posCamera.z = math::lerp(posCamera.z, t.z + distance, speed);  // speed >= 1: exactly on
+        rig.setPosition(posCamera);
+        const Vec3 euler = rig.eulerAngles();
+        angleCam = Vec3(angle, math::lerp(angleCam.y, 0.0f, dt), euler.z);
+        // Per angle as the engine reports them (0 to 360).
+        rig.setEulerAngles(math::lerp(euler, angleCam, dt));
+    } else {
+        posCamera.x = math::lerp(posCamera.x, 0.0f, 5.0f * dt);
+        posCamera.y = math::lerp(posCamera.y, height, 5.0f * dt);
+        posCamera.z = distance;
+        rig.setPosition(posCamera);
+        levelRig();
+    }
+}
+
+void GuardFollow::levelRig() {
+    const Vec3 euler = transform().eulerAngles();
+    angleCam = Vec3(angle, euler.y, euler.z);
+    transform().setEulerAngles(angleCam);
+}
+
+void GuardFollow::Reset() {
+    shake = false;
+    posCamera = Vec3(0.0f, height, distance);
+    transform().setPosition(posCamera);
+    levelRig();
+}
+
+void GuardFollow::ActiveShake() {
+    shake = true;
+    startRoutine(ShakeCamera());
+}
+
+Routine GuardFollow::ShakeCamera() {
+    Transform& rig = transform();
+    float count = 0;
+    while (count <= 0.2f) {
+        count += Time::smoothDeltaTime();
+        const Vec3 t = target->transform().position();
+        const float r1 = Random::range(-0.05f, 0.05f);
+        const float r2 = Random::range(-0.05f, 0.05f);
+        rig.setPosition(Vec3(rig.position().x + r1, t.y + height + r2, t.z + distance));
+        co_await nextFrame();
+    }
+    rig.setPosition(posCamera);
+    const Vec3 t = target->transform().position();
+    posCamera = Vec3(rig.position().x, t.y + height, t.z + distance);
+    rig.setPosition(posCamera);
+    levelRig();
+    shake = false;
+}
