@@ -1,0 +1,209 @@
+// The real window under a display (Xvfb in scripts/test): what the 3D pass and the canvas put
+// on screen, read back from the finished frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <stb/stb_image.h>
+
+#include "EngineFixture.h"
+#include "app/AppOptions.h"
+#include "app/PlatformModules.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
+#include "render/QualitySettings.h"
+#include "render/RenderSystem.h"
+
+namespace {
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    Vec3 at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    // Centre of the pixels that pass `pick`, and how many there are.
+    template <class F>
+    std::pair<Vec2, int> centroid(F pick) const {
+        Vec2 sum(0);
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (pick(at(x, y))) {
+                    sum += Vec2(static_cast<float>(x), static_cast<float>(y));
+                    ++n;
+                }
+        return {n ? sum / static_cast<float>(n) : Vec2(-1), n};
+    }
+};
+
+std::string str(const Vec3& c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")"; }
+
+bool near(const Vec3& c, const Vec3& want, float tol = 12) {
+    return glm::all(glm::lessThanEqual(glm::abs(c - want), Vec3(tol)));
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class RenderWindowTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests open a window: run them under a display (scripts/test starts Xvfb)";
+        registerRenderTypes();
+        registerUiTypes();
+        useContentDir(fixturesDir() / "render");
+        QualitySettings::reset();
+        std::string error;
+        ASSERT_TRUE(QualitySettings::load(sourceContentDir() / "quality.json", error)) << error;
+        QualitySettings::setQualityLevel(2);  // full scale, no multisampling: exact colours
+        AppOptions opts;
+        installUi(engine(), opts);
+        ASSERT_TRUE(installRender(engine(), opts, error)) << error;
+        render_ = engine().system<RenderSystem>();
+        ASSERT_NE(render_, nullptr);
+        render_->setVsync(false);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        QualitySettings::reset();
+    }
+    void loadFixture(const std::string& name) { loadSceneText(readFile(fixturesDir() / "render/scenes" / (name + ".json")), name); }
+    Shot frame(int frames = 2) {
+        engine().runFrames(frames);
+        Shot s;
+        s.px = render_->readPixels(s.width, s.height);
+        return s;
+    }
+    RenderSystem* render_ = nullptr;
+};
+
+const Vec3 kRed(255, 0, 0), kGreen(0, 255, 0), kBlack(0, 0, 0), kBlue(0, 0, 255);
+}  // namespace
+
+TEST_F(RenderWindowTest, BoxLabelAndHalfFilledBarLandWhereTheSceneSays) {
+    loadFixture("box_label_bar");
+    // The 3D pass at scaled, multisampled and plain levels: the picture stays in place.
+    for (int level : {2, 0, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        QualitySettings::setQualityLevel(level);
+        const Shot s = frame();
+        ASSERT_EQ(s.width, 540);
+        ASSERT_EQ(s.height, 960);
+        // The red box in the middle, the black background around it.
+        for (auto [x, y] : {std::pair{270, 480}, {270, 420}, {270, 540}, {225, 480}, {315, 480}})
+            EXPECT_TRUE(near(s.at(x, y), kRed)) << x << "," << y << " " << str(s.at(x, y));
+        for (auto [x, y] : {std::pair{40, 480}, {500, 480}, {270, 300}, {270, 700}})
+            EXPECT_TRUE(near(s.at(x, y), kBlack)) << x << "," << y;
+        // The bar (x 70..470, y 840..900) is green over its left half only.
+        for (int x : {80, 150, 260}) EXPECT_TRUE(near(s.at(x, 870), kGreen)) << x;
+        for (int x : {285, 380, 460}) EXPECT_TRUE(near(s.at(x, 870), kBlack)) << x;
+        // The label's white glyphs lie inside its rectangle (x 70..470, y 40..120) only.
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const Vec3 c = s.at(x, y);
+                if (c.x < 200 || c.y < 200 || c.z < 200) continue;
+                (x >= 70 && x < 470 && y >= 40 && y < 120 ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 300);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST_F(RenderWindowTest, ChangingASharedMaterialRecoloursEveryBoxUsingIt) {
+    loadFixture("shared_boxes");
+    Shot s = frame();
+    // Left, right (shared white) and the red one below. The front faces are 5.6 units from the
+    // eye, where half the screen spans 3.23 units up and 1.82 across: (+-1.2, 1.5) lands at
+    // 178 px across and 223 px up from the centre.
+    const std::pair<int, int> left{270 - 178, 480 - 223}, right{270 + 178, 480 - 223}, other{270, 480 + 223};
+    auto colourAt = [&](std::pair<int, int> p) { return s.at(p.first, p.second); };
+    ASSERT_TRUE(near(colourAt(left), Vec3(255))) << str(colourAt(left));
+    ASSERT_TRUE(near(colourAt(right), Vec3(255)));
+    ASSERT_TRUE(near(colourAt(other), kRed));
+    // Three renderers, two materials: two instanced draws.
+    EXPECT_EQ(render_->stats().renderers, 3);
+    EXPECT_EQ(render_->stats().drawCalls, 2);
+
+    engine().find("Left")->getComponent<MeshRenderer>()->sharedMaterial().color = Vec4(0, 0, 1, 1);
+    s = frame(1);
+    EXPECT_TRUE(near(colourAt(left), kBlue)) << str(colourAt(left));
+    EXPECT_TRUE(near(colourAt(right), kBlue)) << str(colourAt(right));
+    EXPECT_TRUE(near(colourAt(other), kRed));
+}
+
+TEST_F(RenderWindowTest, BendShaderMovesTheFarBlockWithQOffset) {
+    loadFixture("bend");
+    auto blue = [](const Vec3& c) { return c.z > 40 && c.x < 20 && c.y < 20; };
+    auto red = [](const Vec3& c) { return c.x > 200 && c.y < 40 && c.z < 40; };
+    const Shot before = frame();
+    const auto [farBefore, farCount] = before.centroid(blue);
+    const auto [nearBefore, nearCount] = before.centroid(red);
+    ASSERT_GT(farCount, 200);
+    ASSERT_GT(nearCount, 200);
+    EXPECT_NEAR(farBefore.x, 270, 3);
+    EXPECT_NEAR(farBefore.y, 480, 3);
+
+    Material& block = engine().find("FarBlock")->getComponent<MeshRenderer>()->sharedMaterial();
+    block.setVector("_QOffset", Vec4(1.0f, 0.5f, 0, 0));
+    const Shot after = frame(1);
+    const auto [farAfter, farCount2] = after.centroid(blue);
+    const auto [nearAfter, nearCount2] = after.centroid(red);
+    ASSERT_GT(farCount2, 200);
+    // The far face sits at view depth 38.5 with _Dist 20: it moves by (38.5 / 20)^2 = 3.7 times
+    // _QOffset, i.e. 3.7 units right and 1.85 up; at that depth the half-screen is 12.5 units
+    // wide (270 px) and 22.2 high (480 px).
+    EXPECT_NEAR(farAfter.x - farBefore.x, 3.7f / 12.5f * 270.0f, 15.0f);
+    EXPECT_NEAR(farBefore.y - farAfter.y, 1.85f / 22.2f * 480.0f, 10.0f);
+    // An object drawn with another shader stays put.
+    EXPECT_NEAR(nearAfter.x, nearBefore.x, 0.5f);
+    EXPECT_NEAR(nearAfter.y, nearBefore.y, 0.5f);
+    EXPECT_EQ(nearCount2, nearCount);
+
+    // _Dist sets the scale: twice the distance, a quarter of the shift.
+    block.setFloat("_Dist", 40.0f);
+    const auto [farLong, n3] = frame(1).centroid(blue);
+    ASSERT_GT(n3, 200);
+    EXPECT_NEAR(farLong.x - farBefore.x, (farAfter.x - farBefore.x) / 4.0f, 6.0f);
+}
+
+// The whole program: a plain start draws the sample street, and --screenshot writes it.
+TEST(RenderProcessTest, ScreenshotOfThePlainStartShowsTheSampleScene) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
+    TempDir dir;
+    const auto png = dir.path() / "shot.png";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + BD_GAME_EXE + "' --frames 5 --data-dir '" + dir.path().string() +
+                            "' --screenshot '" + png.string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir.path() / "out.txt");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // The sky at the top, the sandy street at the bottom: two different, non-black colours.
+    const Vec3 sky(data[(10 * w + w / 2) * 3], data[(10 * w + w / 2) * 3 + 1], data[(10 * w + w / 2) * 3 + 2]);
+    const int yb = h - 20;
+    const Vec3 street(data[(yb * w + w / 2) * 3], data[(yb * w + w / 2) * 3 + 1], data[(yb * w + w / 2) * 3 + 2]);
+    stbi_image_free(data);
+    EXPECT_GT(sky.z, sky.x) << str(sky);      // blue sky
+    EXPECT_GT(street.x, street.z) << str(street);  // warm sand
+    EXPECT_GT(glm::length(sky - street), 60.0f);
+}
+
+TEST(RenderProcessTest, HeadlessRunHasNoWindowToShoot) {
+    TempDir dir;
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + BD_GAME_EXE + "' --headless --frames 3 --data-dir '" +
+                            dir.path().string() + "' --screenshot '" + (dir.path() / "x.png").string() + "' > '" +
+                            (dir.path() / "out.txt").string() + "' 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(readFile(dir.path() / "out.txt").find("screenshot not written"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+}
