@@ -126,9 +126,8 @@ void UiSystem::beginFrame() {
 }
 
 void UiSystem::draw() {
-    if (windowDraws_) return;
     recorder_.reset(Input::screenSize());
-    paint(recorder_);
+    if (!windowDraws_) paint(recorder_);
 }
 
 void UiSystem::paint(UiPainter& painter) {

@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/Engine.h"
 #include "app/PlatformModules.h"
+#include "app/SdlEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
