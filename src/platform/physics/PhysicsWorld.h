@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "app/EngineSystem.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/RaycastHit.h"
+#include "physics/Rigidbody.h"
+#include "scene/Ref.h"
+
+class Engine;
+class SceneObject;
+
+// What the world keeps for one enabled collider. A solid collider of a body is a child shape
+// of the body's compound; every other collider (static ones, triggers) is a collision object
+// of its own, flagged kinematic: it is moved by its transform, never by the solver.
+struct ColliderBinding {
+    int index = -1;  // in PhysicsWorld::colliders_
+    bool dirty = false;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // standalone colliders only
+    bool inWorld = false;
+    Rigidbody* body = nullptr;  // the body it belongs to
+    bool child = false;         // part of the body's compound
+    bool trigger = false;
+    btTransform pose = btTransform::getIdentity();  // last pose given to Bullet (relative for children)
+};
+
+struct BodyBinding {
+    int index = -1;  // in PhysicsWorld::bodies_
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> attached;  // children and triggers of this body
+    bool rebuild = false;
+    bool kinematic = false;
+    float mass = 1.0f;
+    bool freezeRotation = true;
+    Vec3 lastPosition{0.0f};  // the transform's pose as last handed over either way
+    Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 stepVelocity{0.0f};  // velocity before the current step, for collision reports
+};
+
+// The Bullet world: stepped at every physics step, contact reports delivered after the step.
+class PhysicsWorld : public EngineSystem, private btOverlapFilterCallback {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* current() { return current_; }
+
+    void physicsStep(float dt) override;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void setBodyVelocity(Rigidbody& rb, const Vec3& v);
+
+    bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask);
+    // Structure changes and the transforms' poses, now.
+    void syncTransforms();
+
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+
+private:
+    struct Side {
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+    };
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+        }
+    };
+    struct Touch {
+        Ref<Collider> a, b;
+        bool trigger = false;
+    };
+    enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        Ref<SceneObject> aBody, bBody;  // the bodies' objects, when not the colliders' own
+        Collision forA, forB;
+    };
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    int layerOf(const btCollisionObject& o) const;
+    Side sideOf(const btCollisionObject* o, int childIndex) const;
+
+    void markDirty(Collider& c);
+    void syncStructure();
+    void attach(Collider& c);
+    void detach(Collider& c);
+    void rebuildBody(Rigidbody& rb);
+    void applyBodySettings(Rigidbody& rb);
+    void pushPoses();
+    void pushBody(Rigidbody& rb);
+    void pullBodies();
+    void collectContacts(std::vector<Event>& events);
+    void endContacts(Collider& c);
+    void dispatch(std::vector<Event>& events);
+    void releaseCollider(Collider& c);
+    void releaseBody(Rigidbody& rb);
+    Event makeEvent(EventKind kind, Collider& a, Collider& b) const;
+
+    static inline PhysicsWorld* current_ = nullptr;
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> dirty_;
+    std::vector<Rigidbody*> rebuild_;
+    std::unordered_map<PairKey, Touch, PairHash> touching_;
+    std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
+    bool stepping_ = false;
+};
