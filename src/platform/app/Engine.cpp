@@ -26,7 +26,7 @@ Engine::Engine() {
 Engine::~Engine() {
     // Close the scene while the engine can still run onDisable hooks.
     std::vector<std::unique_ptr<SceneObject>> roots = std::move(scene_.roots_);
-    for (auto& r : roots) r->setLive(false, true);
+    for (auto& r : roots) closeTree(*r);
     roots.clear();
     systems_.clear();
     Templates::clear();
@@ -234,7 +234,16 @@ void Engine::runBetweenFrames() {
     while (!betweenFrames_.empty()) {
         std::vector<std::function<void()>> work;
         work.swap(betweenFrames_);
-        for (auto& w : work) w();
+        for (auto& w : work) {
+            // A failing handler must not take the frame loop down with it.
+            try {
+                w();
+            } catch (const std::exception& e) {
+                Log::line(fmt::format("Error between frames: {}", e.what()));
+            } catch (...) {
+                Log::line("Error between frames: unknown exception");
+            }
+        }
     }
 }
 
@@ -260,16 +269,36 @@ SceneObject& Engine::instantiate(const SceneObject& original, SceneObject& paren
     return parent.addChild(cloneTree(original));
 }
 
+bool Engine::inScene(SceneObject& obj) {
+    const SceneObject* root = obj.root();
+    return std::any_of(scene_.roots_.begin(), scene_.roots_.end(), [&](const auto& r) { return r.get() == root; });
+}
+
 void Engine::destroy(SceneObject& obj, float delay) {
+    // Templates and other objects kept aside are not the scene's to remove: copies depend on them.
+    if (!inScene(obj)) {
+        Log::line(fmt::format("Cannot destroy '{}': it is not in the running scene (a template?)", obj.path()));
+        return;
+    }
     if (delay <= 0.0f) obj.destroyPending_ = true;
     destroys_.push_back({Ref<SceneObject>(&obj), Time::time() + std::max(0.0f, delay)});
 }
 
-void Engine::removeObject(SceneObject& obj) {
+void Engine::closeTree(SceneObject& obj) {
+    const SceneObject* parent = obj.transform().parent();
+    if (obj.live()) obj.setLive(false, parent ? parent->activeInHierarchy() : true);
     obj.visit([](SceneObject& o) {
-        for (auto& c : o.components_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            // Only what woke up is told it goes (a never-active object was never set up).
+            if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+        }
     });
-    if (obj.live()) obj.setLive(false, obj.transform().parent() ? obj.transform().parent()->activeInHierarchy() : true);
+}
+
+void Engine::removeObject(SceneObject& obj) {
+    if (!inScene(obj)) return;
+    closeTree(obj);
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* p = obj.transform().parent()) owned = p->detachChild(obj);
     else owned = scene_.detachRoot(obj);
@@ -336,7 +365,18 @@ bool Engine::loadBuildList(std::string& error) {
     }
 }
 
+void Engine::dropPendingChange(const std::string& newScene) {
+    if (!sceneChange_ || !sceneChange_->async) return;
+    auto op = sceneChange_->async;
+    op->failed = true;
+    op->error = "the load of scene '" + sceneChange_->name + "' was replaced by the load of '" + newScene + "'";
+    op->progress = 1.0f;
+    op->isDone = true;
+    sceneChange_.reset();
+}
+
 void Engine::loadScene(const std::string& name) {
+    dropPendingChange(name);
     sceneChange_ = SceneChange{name, nullptr, nullptr};
 }
 
@@ -349,6 +389,7 @@ void Engine::loadScene(int buildIndex) {
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+    dropPendingChange(name);
     auto op = std::make_shared<AsyncLoad>();
     const auto file = sceneFile(name);
     sceneChange_ = SceneChange{name, op, std::make_unique<SceneBuildJob>(file, "scenes/" + name + ".json", false)};
@@ -414,10 +455,7 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
             kept.push_back(std::move(r));
             continue;
         }
-        r->visit([](SceneObject& o) {
-            for (auto& c : o.components_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-        });
-        r->setLive(false, true);
+        closeTree(*r);
     }
     old.clear();
     std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj; });
@@ -426,5 +464,13 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
     scene_.name_ = name;
     const auto it = std::find(buildScenes_.begin(), buildScenes_.end(), name);
     scene_.buildIndex_ = it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
-    for (auto& r : roots) scene_.addRoot(std::move(r));
+    // Every object of the new scene is in place before the first awake runs, so awake may
+    // look up any of them (by tag, by path).
+    std::vector<SceneObject*> arriving;
+    for (auto& r : roots) {
+        arriving.push_back(r.get());
+        scene_.roots_.push_back(std::move(r));
+    }
+    for (SceneObject* r : arriving)
+        if (!r->live() && !r->transform().parent()) r->setLive(true, true);
 }

@@ -160,6 +160,11 @@ private:
     void compactLive();
     void replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name);
     void removeObject(SceneObject& obj);
+    // Takes a tree out of play: onDisable for what was enabled, then onDestroy for what woke.
+    void closeTree(SceneObject& obj);
+    // A background load that a newer scene change replaces is finished as failed.
+    void dropPendingChange(const std::string& newScene);
+    bool inScene(SceneObject& obj);
 
     static inline Engine* current_ = nullptr;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

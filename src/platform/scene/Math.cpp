@@ -27,15 +27,15 @@ Vec3 toEuler(const Quat& qIn) {
     // Rotation matrix of qy * qx * qz; m[col][row].
     const glm::mat3 m = glm::mat3_cast(q);
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {  // gimbal lock: fold roll into yaw
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
-    }
+    const float cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    // atan2 keeps pitch precise near +-90 degrees, where asin loses it.
+    const float x = std::atan2(sinX, cosX);
+    // Near gimbal lock only yaw - roll is defined: fold it all into yaw.
+    const float y = cosX > 1e-5f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    // Roll is what remains once pitch and yaw are undone, so any rounding in yaw is taken up
+    // here and the angles always give the rotation back.
+    const Quat rest = glm::inverse(glm::angleAxis(y, Vec3(0, 1, 0)) * glm::angleAxis(x, Vec3(1, 0, 0))) * q;
+    const float z = 2.0f * std::atan2(rest.z, rest.w);
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
