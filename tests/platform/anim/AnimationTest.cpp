@@ -171,7 +171,9 @@ TEST_F(AnimationTest, CrossFadeBlendsByWeightThenStopsTheOthers) {
             EXPECT_FLOAT_EQ(anim_->state("right")->weight, 0.25f * k);
             EXPECT_NEAR(hero_->transform().localPosition().x, -2.0f + k, 1e-4f) << "frame " << k;
             EXPECT_EQ(anim_->isPlaying("left"), k < 4) << "frame " << k;
-            if (k == 2) EXPECT_NEAR(yawDegrees(hero_->transform().localRotation()), 45.0f, 1e-3f);
+            if (k == 2) {
+                EXPECT_NEAR(yawDegrees(hero_->transform().localRotation()), 45.0f, 1e-3f);
+            }
         }
         EXPECT_NEAR(yawDegrees(hero_->transform().localRotation()), 90.0f, 1e-3f);
         EXPECT_FLOAT_EQ(anim_->state("right")->time, 4 * kDt);  // started from its beginning
