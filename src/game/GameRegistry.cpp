@@ -1,11 +1,13 @@
 #include "game/GameRegistry.h"
 
+#include "game/Bot.h"
 #include "game/Spinner.h"
 #include "scene/TypeRegistry.h"
 
 void registerGameTypes() {
     auto& r = TypeRegistry::instance();
     r.add<Spinner>("Spinner").field("degreesPerSecond", &Spinner::degreesPerSecond).op("Reverse", &Spinner::Reverse);
+    r.add<Bot>("Bot").field("lookAhead", &Bot::lookAhead).field("decideEvery", &Bot::decideEvery);
     registerRunnerTypes();
     registerWorldTypes();
     registerShopTypes();

@@ -1,5 +1,12 @@
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "app/App.h"
+#include "app/Engine.h"
+#include "core/RunState.h"
 #include "core/SaveSystem.h"
+#include "game/Bot.h"
 #include "game/GameRegistry.h"
 #include "scene/Assets.h"
 
@@ -8,6 +15,22 @@ int main(int argc, char** argv) {
     hooks.registerTypes = registerGameTypes;
     hooks.start = [](const AppOptions& options, std::string& error) {
         return SaveSystem::start(options.dataDir, Assets::contentDir(), error);
+    };
+    hooks.sceneReady = [](Engine& engine, const AppOptions& options) {
+        if (!options.bot) return;
+        SceneObject& player = engine.createObject("Bot");
+        player.setKeepOnSceneChange(true);
+        player.addComponent<Bot>();
+    };
+    hooks.summary = [](nlohmann::json& out) {
+        out["distance"] = std::round(GenerationState::Distance * 10.0f) / 10.0f;
+        out["speed"] = GenerationState::speed;
+        out["coins"] = ControllerState::coinCount;
+        out["dead"] = ControllerState::die;
+        if (Engine* e = Engine::current()) {
+            if (SceneObject* b = e->find("Bot"))
+                if (auto* bot = b->getComponent<Bot>()) out["swipes"] = bot->swipes();
+        }
     };
     return App::run(argc, argv, hooks);
 }
