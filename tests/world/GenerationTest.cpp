@@ -50,12 +50,13 @@ TEST_F(GenerationTest, SpeedStepsAtDoublingDistancesUpToTheCap) {
         float speed;
         float nextThreshold;
     };
+    // Each row starts just short of a threshold; a frame adds less than 0.1.
     const Row rows[] = {
-        {49.9f, 10.0f, 50},     // just short of the first step
-        {49.99f, 10.5f, 100},   {99.99f, 11.0f, 200},   {199.99f, 11.5f, 400},  {399.99f, 12.0f, 800},
-        {799.99f, 12.5f, 1600}, {1599.99f, 13.0f, 3200}, {3199.9f, 13.5f, 6400}, {6399.9f, 14.0f, 12800},
-        {12799.9f, 14.0f, 25600},  // capped, threshold still doubles
-        {25599.9f, 14.0f, 51200},
+        {49.9f, 10.0f, 50},  // not yet
+        {49.99f, 10.5f, 100},    {99.99f, 11.0f, 200},    {199.99f, 11.5f, 400},  {399.99f, 12.0f, 800},
+        {799.99f, 12.5f, 1600},  {1599.99f, 13.0f, 3200}, {3199.99f, 13.5f, 6400}, {6399.99f, 14.0f, 12800},
+        {12799.99f, 14.0f, 25600},  // capped, the threshold still doubles
+        {25599.99f, 14.0f, 51200},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.distanceBefore);
@@ -144,7 +145,9 @@ TEST_F(GenerationTest, BestDistanceIsSavedOnlyAfterDeathAndTruncated) {
         const uint64_t commits = PrefStore::commitCount();
         engine().runFrames(1);
         EXPECT_EQ(SPrefs::HasKey(SaveKeys::ihs), r.after.has_value());
-        if (r.after) EXPECT_EQ(SPrefs::GetInt(SaveKeys::ihs), *r.after);
+        if (r.after) {
+            EXPECT_EQ(SPrefs::GetInt(SaveKeys::ihs), *r.after);
+        }
         EXPECT_EQ(PrefStore::commitCount() - commits, r.flushed ? 1u : 0u);
     }
 }
@@ -178,7 +181,7 @@ TEST_F(GenerationTest, QueueStaysContiguousThroughLongFrames) {
             ASSERT_EQ(gen.queue().size(), static_cast<size_t>(r.count));
             if (!(gen.queue().back() == oldTail)) {
                 ++swaps;
-                const float step = 10.0f * 3.0f * (1.0f / 3.0f);
+                const float step = GenerationState::speed * 3.0f * (1.0f / 3.0f);
                 EXPECT_NEAR(z(gen.queue().back()), oldTailEnd - step, 1e-3f);
             }
         }
