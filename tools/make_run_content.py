@@ -737,12 +737,11 @@ def hero():
          "flyRight": anim_set(HERO_CLIPS["flyRight"]), "flyUp": anim_set(HERO_CLIPS["flyUp"])},
         {"type": "Controller", "DistSwipe": LANE, "jumpVelocity": [0, 7.5, 0], "keyboard": True,
          "swipeSound": "sounds/swipe.wav",
-         "dieRaycastUp": "Hero/DieRayUp", "dieRaycastDown": "Hero/DieRayDown", "raycast": "Hero/RayCast",
-         "kover": "Hero/Carpet", "koverGo": "Hero/Carpet/KoverGo", "magObj": "Hero/MagnetHeld", "magObj2": "MagnetField",
-         "botLeft": "Hero/BootLeft", "botRight": "Hero/BootRight", "l1": "Hero/HookahLight",
-         "gameOv": "ResultsPanel",
-         "coinSound": "sounds/coin.wav", "boteSound": "sounds/bote.wav", "magnetSound": "sounds/magnet.wav",
-         "jetSound": "sounds/jet.wav", "x2Sound": "sounds/x2.wav", "dieSound": "sounds/die.wav"},
+         "kover": "Hero/Carpet", "magObj": "Hero/MagnetHeld", "magObj2": "MagnetField",
+         "l1": "Hero/HookahLight", "gameOv": "ResultsPanel"},
+        # The pick-up and crash settings (probe origins Hero/DieRayUp, Hero/DieRayDown and
+        # Hero/RayCast, the boots, the carpet model Hero/Carpet/KoverGo, the pick-up and death
+        # sounds) are wired when the hero learns to pick up and to crash.
     ]
     return obj("Hero", tag="Player", layer="Runa-Hero", pos=(0, 0.1, 0), comps=comps, children=children)
 
@@ -753,9 +752,9 @@ def camera_rig():
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True, "freezeRotation": True},
         {"type": "GuardFollow", "target": "Hero", "distance": -4, "anim": "CameraRig/GuardModel", "asr": "CameraRig/GuardModel"},
     ], children=[
-        obj("MainCamera", pos=(0, 3.4, -6.2), rot=(14, 0, 0), comps=[
+        obj("MainCamera", pos=(0, 3.6, -7.5), rot=(13, 0, 0), comps=[
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 140, "background": [0.98, 0.78, 0.52, 1]}]),
-        obj("GuardModel", tag="Guard", pos=(0, 0.1, -4.6), comps=[
+        obj("GuardModel", tag="Guard", pos=(-0.9, 0.1, -4.2), comps=[
             {"type": "Animation", "clips": guard_clips, "clip": GUARD_CLIPS["guardRun"], "playAutomatically": True},
             {"type": "AudioSource", "clip": "sounds/guard.wav", "loop": True, "volume": 0.6, "playOnAwake": True},
         ], children=[guard_model()]),

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         player.addComponent<Bot>();
     };
     hooks.summary = [](nlohmann::json& out) {
-        out["distance"] = std::round(GenerationState::Distance * 10.0f) / 10.0f;
+        out["distance"] = std::round(static_cast<double>(GenerationState::Distance) * 10.0) / 10.0;
         out["speed"] = GenerationState::speed;
         out["coins"] = ControllerState::coinCount;
         out["dead"] = ControllerState::die;
