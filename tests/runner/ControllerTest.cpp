@@ -1,0 +1,678 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL_mixer.h>
+
+#include "../platform/prefs/PrefsTestDir.h"
+#include "RunnerFixture.h"
+#include "anim/Animation.h"
+#include "app/Engine.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "audio/AudioSystem.h"
+#include "core/SPrefs.h"
+#include "core/StoreSettings.h"
+#include "input/Input.h"
+#include "input/InputInjector.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+#include "physics/SphereCollider.h"
+#include "prefs/DeviceId.h"
+#include "prefs/PrefStore.h"
+#include "render/Light.h"
+#include "runner/Controller.h"
+#include "scene/SceneObject.h"
+#include "time/Random.h"
+
+namespace {
+
+// 1/64 s frames: the windows close after a whole number of frames with no rounding (0.3 s after
+// 20 frames, 1 s after 64, 0.5 s after 32).
+constexpr float kDt = 1.0f / 64.0f;
+constexpr float kLane = 2.0f;  // DistSwipe of the test hero
+
+// What the hero stands on, and whether he floats (no gravity) above it instead.
+struct HeroScene {
+    std::string groundTag = "ground";
+    float heroY = 0.0f;        // pivot height above the floor's top
+    bool gravity = true;
+    bool keyboard = true;
+    bool withGuardAndCoinSource = true;
+    std::string extraObjects;  // more objects, each followed by a comma
+};
+
+std::string sceneJson(const HeroScene& s) {
+    const std::string guard = s.withGuardAndCoinSource ? R"(
+        {"name": "Guard", "tag": "Guard"},
+        {"name": "CoinSound", "tag": "coinrot", "components": [{"type": "AudioSource"}]},)"
+                                                       : "";
+    return R"({"objects": [
+        {"name": "Floor", "tag": ")" + s.groundTag + R"(", "position": [0, -0.5, 0], "scale": [20, 1, 400],
+         "components": [{"type": "BoxCollider"}]},
+        {"name": "Lamp", "components": [{"type": "Light", "kind": "point", "intensity": 3}]},
+        {"name": "Carpet"}, {"name": "Magnet1"}, {"name": "Magnet2"}, {"name": "Results"},
+        {"name": "PauseButton", "tag": "pauseMenu"},
+        {"name": "Footsteps", "tag": "footsteps", "components": [{"type": "AudioSource"}]},
+        {"name": "Music", "tag": "gameManager", "components": [{"type": "AudioSource"}]},)" +
+           guard + s.extraObjects + R"(
+        {"name": "Hero", "position": [0, )" + std::to_string(s.heroY + 0.05f) + R"(, 0], "components": [
+            {"type": "Rigidbody", "mass": 3, "useGravity": )" + (s.gravity ? "true" : "false") + R"(},
+            {"type": "CapsuleCollider", "center": [0, 0.95, 0], "radius": 0.3, "height": 2},
+            {"type": "SphereCollider", "center": [0, 0.45, 0], "radius": 0.5},
+            )" + heroAnimationComponents(1.0f) + R"(,
+            {"type": "Controller", "DistSwipe": 2, "jumpVelocity": [0, 7, 0], "keyboard": )" +
+           (s.keyboard ? "true" : "false") + R"(,
+             "swipeSound": "sounds/music.wav", "l1": "Lamp", "kover": "Carpet", "magObj": "Magnet1",
+             "magObj2": "Magnet2", "gameOv": "Results"}
+        ]}
+    ]})";
+}
+
+class ControllerTest : public RunnerFixture {
+protected:
+    PrefsTestDir saves;
+    SceneObject* hero = nullptr;
+    Controller* c = nullptr;
+    AnimationManager* anim = nullptr;
+    Rigidbody* body = nullptr;
+
+    void SetUp() override {
+        RunnerFixture::SetUp();
+        engine().setFixedFrameTime(kDt);
+        AppOptions options;
+        options.headless = true;
+        installInput(engine(), options);
+        installPhysics(engine(), options);
+        installAnimation(engine(), options);
+        installAudio(engine(), options);
+        Input::reset();
+        AudioListener::reset();
+        Random::seed(7);
+        std::string error;
+        const auto settings = StoreSettings::load(sourceContentDir(), error);
+        ASSERT_TRUE(settings) << error;
+        SPrefs::configure(*settings);
+        DeviceId::setForTest("runner-test-device");
+        PrefStore::open(saves.path);
+    }
+    void TearDown() override {
+        PrefStore::close();
+        Input::reset();
+        AudioListener::reset();
+        RunnerFixture::TearDown();
+    }
+
+    // Loads the scene and runs its first frame (the set-up, then one hero frame).
+    void load(const HeroScene& s = {}) {
+        loadSceneText(sceneJson(s), "hero scene");
+        hero = engine().find("Hero");
+        ASSERT_NE(hero, nullptr);
+        c = hero->getComponent<Controller>();
+        anim = hero->getComponent<AnimationManager>();
+        body = hero->getComponent<Rigidbody>();
+        ASSERT_NE(c, nullptr);
+        engine().tick();
+    }
+    // Loads and lets the hero settle on what he stands on.
+    void loadStanding(const HeroScene& s = {}) {
+        load(s);
+        engine().runFrames(10);
+        ASSERT_TRUE(Controller::isGround);
+    }
+
+    void tick(int n = 1) { engine().runFrames(n); }
+    std::string state() const { return stateName(*anim); }
+
+    // One finger down, moved, lifted: three frames.
+    void swipe(Vec2 from, Vec2 to, int finger = 0) {
+        InputInjector::touchDown(finger, from);
+        tick();
+        InputInjector::touchMove(finger, to);
+        tick();
+        InputInjector::touchUp(finger, to);
+        tick();
+    }
+    void holdKeyFrames(Key k, int frames) {
+        InputInjector::keyDown(k);
+        tick(frames);
+        InputInjector::keyUp(k);
+        tick();
+    }
+
+    // Volumes (0..128) of the swipe sounds playing now.
+    std::vector<int> swipeSounds() const {
+        std::vector<int> v;
+        AudioSystem* sys = AudioSystem::current();
+        if (!sys || !c->swipeSound) return v;
+        for (int ch = 0; ch < sys->channelCount(); ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c->swipeSound->chunk()) v.push_back(Mix_Volume(ch, -1));
+        return v;
+    }
+    size_t soundCount() const { return swipeSounds().size(); }
+    // Closes every window, as after a long quiet moment.
+    void closeWindows() {
+        c->swiped = false;
+        c->timer = 0.0f;
+        Controller::swiped2 = false;
+        c->timer2 = 0.0f;
+    }
+};
+
+// ---- scene start ----
+
+TEST_F(ControllerTest, SceneStartResetsTheRunAndReadsTheSaves) {
+    SPrefs::SetInt(SaveKeys::acoin, 250);
+    SPrefs::SetInt(SaveKeys::abook, 3);
+    SPrefs::SetInt(SaveKeys::avaza, 4);
+    SPrefs::SetInt(SaveKeys::azmey, 5);
+    SPrefs::SetInt(SaveKeys::amedal, 6);
+    SPrefs::SetInt(SaveKeys::adudka, 7);
+    SPrefs::SetInt(SaveKeys::m_LvL, 1);
+    SPrefs::SetInt(SaveKeys::k_LvL, 2);
+    SPrefs::SetInt(SaveKeys::d_LvL, 3);
+    SPrefs::SetInt(SaveKeys::b_LvL, 4);
+    // What the last run left behind.
+    Controller::roundLife = 2;
+    Controller::coinCount = 99;
+    Controller::die = Controller::lifesave = Controller::jPuck = true;
+    Controller::botOn = Controller::x2On = Controller::magnetOn = true;
+    Controller::timer4 = Controller::timer5 = Controller::timer7 = 3.0f;
+    Controller::guardGo = false;
+    Controller::crouch = true;  // kept: clears itself 0.5 s into the run
+    Physics::setGravity(Vec3(0.0f, -9.81f, 0.0f));
+
+    load();
+    EXPECT_EQ(Controller::coinsAll, 250);
+    EXPECT_EQ(c->BookCount, 3);
+    EXPECT_EQ(c->VazaCount, 4);
+    EXPECT_EQ(c->ZmeyCount, 5);
+    EXPECT_EQ(c->MedalCount, 6);
+    EXPECT_EQ(c->DudkaCount, 7);
+    EXPECT_EQ(c->mgn, 1);
+    EXPECT_EQ(c->kvr, 2);
+    EXPECT_EQ(c->x2t, 3);
+    EXPECT_EQ(c->bts, 4);
+    EXPECT_EQ(Controller::roundLife, 0);
+    EXPECT_EQ(Controller::coinCount, 0);
+    EXPECT_FALSE(Controller::die || Controller::lifesave || Controller::jPuck);
+    EXPECT_FALSE(Controller::botOn || Controller::x2On || Controller::magnetOn);
+    EXPECT_EQ(Controller::timer4 + Controller::timer5 + Controller::timer7, 0.0f);
+    EXPECT_TRUE(Controller::guardGo);
+    EXPECT_TRUE(Controller::crouch);
+    EXPECT_EQ(Physics::gravity(), Vec3(0.0f, -15.0f, 0.0f));
+    EXPECT_EQ(engine().find("Lamp")->getComponent<Light>()->intensity, 0.0f);
+    for (const char* hidden : {"Carpet", "Magnet1", "Magnet2", "Results"})
+        EXPECT_FALSE(engine().find(hidden)->activeSelf()) << hidden;
+    EXPECT_EQ(c->pauseButton.get(), engine().find("PauseButton"));
+    EXPECT_EQ(c->fs.get(), engine().find("Footsteps")->getComponent<AudioSource>());
+    EXPECT_EQ(c->bg.get(), engine().find("Music")->getComponent<AudioSource>());
+    EXPECT_EQ(c->am.get(), engine().find("CoinSound")->getComponent<AudioSource>());
+    EXPECT_EQ(c->guarde.get(), engine().find("Guard"));
+    EXPECT_EQ(c->animationManager.get(), anim);
+    EXPECT_TRUE(c->sc->enabled());
+    tick(32);
+    EXPECT_FALSE(Controller::crouch);  // the carried crouch ran out
+}
+
+TEST_F(ControllerTest, AMissingTaggedObjectLeavesItsFieldEmpty) {
+    LogCapture log;
+    HeroScene s;
+    s.withGuardAndCoinSource = false;
+    load(s);
+    tick(5);
+    EXPECT_FALSE(c->guarde);
+    EXPECT_FALSE(c->am);
+    EXPECT_TRUE(c->fs);
+    EXPECT_EQ(log.count("Error in"), 0);  // nothing uses them in this frame yet
+}
+
+// ---- touch swipes ----
+
+struct SwipeCase {
+    const char* name;
+    Vec2 move;  // finger movement in pixels, y up
+    const char* result;  // "none", "left", "right", "roll", "jump"
+};
+
+class Swipes : public ControllerTest, public ::testing::WithParamInterface<SwipeCase> {};
+
+TEST_P(Swipes, TheFirstMovementLongerThan20PixelsDecides) {
+    const SwipeCase& sc = GetParam();
+    loadStanding();
+    const Vec2 from(270.0f, 480.0f);
+    swipe(from, from + sc.move);
+    const std::string r = sc.result;
+    EXPECT_EQ(c->sw, r == "left" ? -kLane : r == "right" ? kLane : 0.0f) << sc.name;
+    EXPECT_EQ(Controller::crouch, r == "roll") << sc.name;
+    EXPECT_EQ(Controller::swiped2, r == "jump") << sc.name;
+    EXPECT_FLOAT_EQ(c->distance, std::sqrt(sc.move.x * sc.move.x + sc.move.y * sc.move.y)) << sc.name;
+    EXPECT_FALSE(c->hasSwiped);  // the touch ended
+    EXPECT_EQ(c->initialTouch.position, Vec2(0.0f)) << sc.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, Swipes,
+                         ::testing::Values(SwipeCase{"left20", {-20, 0}, "none"}, SwipeCase{"left21", {-21, 0}, "left"},
+                                           SwipeCase{"right21", {21, 0}, "right"},
+                                           SwipeCase{"down21", {0, -21}, "roll"}, SwipeCase{"up21", {0, 21}, "jump"},
+                                           SwipeCase{"up20", {0, 20}, "none"},
+                                           SwipeCase{"shortDiagonal", {-14, 14}, "none"},  // 19.8 px
+                                           SwipeCase{"diagonalDownLeft", {-15, -15}, "roll"},
+                                           SwipeCase{"diagonalUpRight", {15, 15}, "jump"},
+                                           SwipeCase{"mostlySideways", {-22, 21}, "left"}),
+                         [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerTest, OneTouchGivesOneSwipe) {
+    loadStanding();
+    InputInjector::touchDown(0, {400, 480});
+    tick();
+    InputInjector::touchMove(0, {390, 480});  // 10 px: measured again later
+    tick();
+    EXPECT_EQ(c->sw, 0.0f);
+    EXPECT_FALSE(c->hasSwiped);
+    InputInjector::touchMove(0, {370, 480});  // 30 px from the start: left
+    tick();
+    EXPECT_EQ(c->sw, -kLane);
+    EXPECT_TRUE(c->hasSwiped);
+    // The same finger swipes right, long after the lane-change window: nothing.
+    tick(30);
+    InputInjector::touchMove(0, {470, 480});
+    tick();
+    InputInjector::touchMove(0, {570, 480});
+    tick();
+    EXPECT_EQ(c->sw, -kLane);
+    // A new touch swipes again.
+    InputInjector::touchUp(0, {570, 480});
+    tick();
+    swipe({300, 480}, {340, 480});
+    EXPECT_EQ(c->sw, 0.0f);
+}
+
+TEST_F(ControllerTest, AfterATouchEndsAStillMovingFingerIsMeasuredFromTheOrigin) {
+    loadStanding();
+    InputInjector::touchDown(0, {100, 500});
+    InputInjector::touchDown(1, {300, 500});
+    tick();
+    InputInjector::touchUp(0, {100, 500});
+    tick();
+    EXPECT_EQ(c->initialTouch.position, Vec2(0.0f));
+    // A one-pixel move of the second finger is now 300 px right and 500 px up of (0, 0): a jump.
+    InputInjector::touchMove(1, {301, 500});
+    tick();
+    EXPECT_TRUE(Controller::swiped2);
+    EXPECT_EQ(c->sw, 0.0f);
+}
+
+// ---- lanes ----
+
+TEST_F(ControllerTest, LaneTable) {
+    struct Case {
+        float from;
+        bool left;
+        float to;
+    };
+    const Case cases[] = {{-kLane, true, -kLane}, {0, true, -kLane}, {kLane, true, 0},
+                          {-kLane, false, 0},     {0, false, kLane}, {kLane, false, kLane}};
+    loadStanding();
+    for (const Case& k : cases) {
+        closeWindows();
+        c->sw = k.from;
+        if (k.left) c->Left();
+        else c->Right();
+        EXPECT_EQ(c->sw, k.to) << k.from << (k.left ? " Left" : " Right");
+        EXPECT_TRUE(c->swiped) << "a lane change request always opens the window";
+    }
+}
+
+TEST_F(ControllerTest, TheHeroSlidesAcrossAtTheRunSpeed) {
+    loadStanding();
+    c->Left();
+    const float x0 = hero->transform().position().x;
+    tick();
+    // 10 x 1/64 of the remaining way per frame.
+    const float factor = 10.0f * kDt;
+    EXPECT_NEAR(hero->transform().position().x, x0 + (-kLane - x0) * factor, 1e-4f);
+    tick(120);
+    EXPECT_NEAR(hero->transform().position().x, -kLane, 1e-3f);
+    EXPECT_NEAR(hero->transform().position().z, 0.0f, 1e-4f);
+}
+
+TEST_F(ControllerTest, ALongFrameReachesTheLaneAtOnce) {
+    loadStanding();
+    c->Right();
+    engine().setFixedFrameTime(0.2f);  // 10 x 0.2 >= 1
+    tick();
+    EXPECT_FLOAT_EQ(hero->transform().position().x, kLane);
+}
+
+TEST_F(ControllerTest, TheLaneChangeWindowSwallowsRequestsFor03Seconds) {
+    loadStanding();
+    // Left in the left lane changes nothing but opens the window.
+    c->sw = -kLane;
+    swipe({300, 480}, {250, 480});
+    EXPECT_EQ(c->sw, -kLane);
+    EXPECT_TRUE(c->swiped);
+    // 0.1 s later a swipe right is ignored.
+    swipe({300, 480}, {350, 480});
+    EXPECT_EQ(c->sw, -kLane);
+    // After the window has closed (0.3 s from the first request) it is taken.
+    tick(16);
+    EXPECT_FALSE(c->swiped);
+    swipe({300, 480}, {350, 480});
+    EXPECT_EQ(c->sw, 0.0f);
+}
+
+TEST_F(ControllerTest, AHeldKeyMovesOneLaneAtOnceAndTheNextAWindowLater) {
+    loadStanding();
+    c->sw = kLane;
+    InputInjector::keyDown(Key::A);
+    std::vector<int> changes;  // frames at which the lane changed
+    float last = c->sw;
+    for (int frame = 0; frame < 45; ++frame) {
+        tick();
+        if (c->sw != last) changes.push_back(frame);
+        last = c->sw;
+    }
+    EXPECT_EQ(changes, (std::vector<int>{0, 20}));  // 20 frames = 0.3125 s, the first >= 0.3 s
+    EXPECT_EQ(c->sw, -kLane);
+}
+
+TEST_F(ControllerTest, KeysActOnlyWhenTheKeyboardIsOn) {
+    HeroScene s;
+    s.keyboard = false;
+    loadStanding(s);
+    holdKeyFrames(Key::D, 3);
+    holdKeyFrames(Key::S, 3);
+    EXPECT_EQ(c->sw, 0.0f);
+    EXPECT_FALSE(Controller::crouch);
+    swipe({300, 480}, {350, 480});
+    EXPECT_EQ(c->sw, kLane);
+}
+
+// ---- jump ----
+
+TEST_F(ControllerTest, AJumpGivesTheVelocityChangeWhateverTheMass) {
+    loadStanding();
+    const float vy = body->velocity().y;
+    InputInjector::keyDown(Key::W);
+    tick();
+    EXPECT_NEAR(body->velocity().y - vy, 7.0f, 1e-3f);
+    EXPECT_EQ(state(), "Jump");
+    EXPECT_TRUE(Controller::swiped2);
+    EXPECT_EQ(swipeSounds(), std::vector<int>{115});  // 0.9 of full volume
+    // Held, the key asks again every frame; the window lets none through for a second.
+    tick(40);
+    EXPECT_EQ(soundCount(), 1u);
+    EXPECT_NE(c->timer2, 0.0f);
+}
+
+// A jump that is refused still opens the jump window for a second.
+struct RefusedJump {
+    const char* name;
+    bool grounded;
+    bool flying;
+    bool crouching;
+};
+
+class RefusedJumps : public ControllerTest, public ::testing::WithParamInterface<RefusedJump> {};
+
+TEST_P(RefusedJumps, OpenTheWindowWithoutTakingOff) {
+    const RefusedJump& k = GetParam();
+    HeroScene s;
+    s.heroY = 2.0f;  // floating well above the floor: the ground probe never answers
+    s.gravity = false;
+    load(s);
+    Controller::isGround = k.grounded;
+    Controller::jPuck = k.flying;
+    if (k.crouching) {
+        c->iRoll();
+        tick();  // timer3 starts counting
+        ASSERT_NE(c->timer3, 0.0f);
+    }
+    const size_t soundsBefore = soundCount();
+    const float vy = body->velocity().y;
+    InputInjector::keyDown(Key::W);
+    tick();
+    InputInjector::keyUp(Key::W);
+    EXPECT_TRUE(Controller::swiped2) << k.name;
+    EXPECT_FALSE(Controller::isJump) << k.name;
+    EXPECT_NEAR(body->velocity().y, vy, 1e-4f) << k.name;
+    EXPECT_NE(state(), "Jump") << k.name;
+    EXPECT_EQ(soundCount(), soundsBefore) << k.name;
+    // For that second a real jump request is ignored too.
+    Controller::jPuck = false;
+    Controller::isGround = true;
+    tick(40);  // the crouch is over
+    c->iJump();
+    EXPECT_FALSE(Controller::isJump) << k.name;
+    tick(24);  // 64 frames since the request: the window has closed
+    EXPECT_FALSE(Controller::swiped2) << k.name;
+    c->iJump();
+    EXPECT_TRUE(Controller::isJump) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, RefusedJumps,
+                         ::testing::Values(RefusedJump{"airborne", false, false, false},
+                                           RefusedJump{"flying", true, true, false},
+                                           RefusedJump{"crouching", true, false, true}),
+                         [](const ::testing::TestParamInfo<RefusedJump>& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerTest, InsideTheJumpWindowLaneChangesAreSilentAndRollsKeepTheAnimation) {
+    loadStanding();
+    Controller::isGround = false;  // as if in the air
+    c->iJump();                    // refused, opens the window
+    tick();
+    const std::string before = state();
+    const size_t sounds = soundCount();
+    c->Left();
+    EXPECT_EQ(c->sw, -kLane);
+    EXPECT_EQ(soundCount(), sounds);
+    EXPECT_EQ(state(), before);
+    // A roll still switches the colliders and pushes down, but keeps the animation.
+    Controller::isGround = true;
+    const float vy = body->velocity().y;
+    c->iRoll();
+    EXPECT_TRUE(Controller::crouch);
+    EXPECT_FALSE(c->cc->enabled());
+    EXPECT_TRUE(c->sc->enabled());
+    EXPECT_NEAR(body->velocity().y, vy - 1.0f, 1e-4f);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(soundCount(), sounds + 1);  // the roll itself sounds
+}
+
+TEST_F(ControllerTest, AJumpInTheAirSwitchesToTheInAirClipAtOnce) {
+    HeroScene s;
+    s.heroY = 2.0f;
+    s.gravity = false;
+    load(s);
+    Controller::isGround = true;  // left over from a walk off a block
+    c->iJump();
+    EXPECT_TRUE(Controller::isJump);
+    tick();
+    EXPECT_EQ(state(), "JumpLoop");
+    EXPECT_FALSE(Controller::isJump);
+    EXPECT_FALSE(Controller::isGround);
+}
+
+// ---- roll ----
+
+TEST_F(ControllerTest, ARollLastsHalfASecondAndBlocksJumping) {
+    loadStanding();
+    c->iRoll();
+    EXPECT_TRUE(Controller::crouch);
+    EXPECT_FALSE(c->cc->enabled());
+    EXPECT_EQ(swipeSounds(), std::vector<int>{115});
+    EXPECT_TRUE(state() == "Roll" || state() == "Slide") << state();
+    tick(31);
+    EXPECT_TRUE(Controller::crouch);
+    tick();  // 32 frames = 0.5 s
+    EXPECT_FALSE(Controller::crouch);
+    EXPECT_EQ(c->timer3, 0.0f);
+    EXPECT_TRUE(c->cc->enabled());
+    EXPECT_TRUE(c->sc->enabled());
+}
+
+TEST_F(ControllerTest, ARollWhileFlyingDoesNothing) {
+    loadStanding();
+    Controller::jPuck = true;
+    const std::string before = state();
+    c->iRoll();
+    EXPECT_FALSE(Controller::crouch);
+    EXPECT_TRUE(c->cc->enabled());
+    EXPECT_EQ(soundCount(), 0u);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(ControllerTest, OnTheGroundARollIsSometimesASlideOnAnObstacleNever) {
+    for (const char* tag : {"ground", "blocks"}) {
+        HeroScene s;
+        s.groundTag = tag;
+        loadStanding(s);
+        int slides = 0;
+        for (int i = 0; i < 60; ++i) {
+            closeWindows();
+            c->iRoll();
+            slides += state() == "Slide" ? 1 : 0;
+        }
+        if (std::string(tag) == "blocks") EXPECT_EQ(slides, 0);
+        else EXPECT_TRUE(slides > 5 && slides < 40) << slides << " slides in 60 rolls";
+    }
+}
+
+// ---- ground probe ----
+
+TEST_F(ControllerTest, TheGroundProbeReadsTheTagUnderTheHero) {
+    struct Case {
+        const char* tag;
+        bool isGround, noNeed, rolled;
+    };
+    const Case cases[] = {{"ground", true, true, false},
+                          {"blocks", true, false, true},
+                          {"jumper", true, true, true},
+                          {"koll", false, false, false},
+                          {"otherblock", false, false, false}};
+    for (const Case& k : cases) {
+        resetRunState();
+        HeroScene s;
+        s.groundTag = k.tag;
+        load(s);
+        Controller::isJump = true;
+        c->noNeed = !k.noNeed;
+        c->rolled = !k.rolled;
+        tick(10);
+        EXPECT_EQ(Controller::isGround, k.isGround) << k.tag;
+        EXPECT_EQ(c->noNeed, k.noNeed) << k.tag;
+        EXPECT_EQ(c->rolled, k.rolled) << k.tag;
+    }
+}
+
+TEST_F(ControllerTest, ThePivotMoreThan028AboveTheFloorFindsNothing) {
+    HeroScene s;
+    s.heroY = 0.35f;
+    s.gravity = false;
+    load(s);
+    c->noNeed = true;
+    c->rolled = true;
+    tick(10);
+    EXPECT_FALSE(Controller::isGround);
+    EXPECT_TRUE(c->noNeed);
+    EXPECT_TRUE(c->rolled);
+}
+
+// ---- pause ----
+
+TEST_F(ControllerTest, APausedFrameFreezesTheHeroAndTheNextFrameResumes) {
+    loadStanding();
+    c->Left();
+    tick();
+    const float timer = c->timer;
+    PauseMenuState::Pause = true;
+    tick(30);
+    EXPECT_TRUE(Controller::stopGame);
+    EXPECT_FALSE(hero->getComponent<Animation>()->enabled());
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_FALSE(engine().find("PauseButton")->activeSelf());
+    EXPECT_EQ(c->timer, timer);  // the windows stand still
+    const float x = hero->transform().position().x;
+    tick(10);
+    EXPECT_EQ(hero->transform().position().x, x);
+
+    PauseMenuState::Pause = false;
+    tick();
+    EXPECT_FALSE(Controller::stopGame);
+    EXPECT_TRUE(hero->getComponent<Animation>()->enabled());
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_GT(c->timer, timer);
+}
+
+TEST_F(ControllerTest, WhatAPausedFrameTouchesDependsOnDeathOfferAndMute) {
+    struct Case {
+        const char* name;
+        bool die, lifesave, ismut;
+        bool buttonHidden, frozen, audioPaused;
+    };
+    const Case cases[] = {
+        {"pause button", false, false, false, true, true, true},
+        {"revive offer", false, true, false, false, true, true},
+        {"dead", true, false, false, true, false, false},
+        {"muted", false, false, true, true, true, false},
+    };
+    for (const Case& k : cases) {
+        resetRunState();
+        AudioListener::reset();
+        loadStanding();
+        Controller::die = k.die;
+        Controller::lifesave = k.lifesave;
+        audioMState::ismut = k.ismut;
+        PauseMenuState::Pause = true;
+        tick(3);
+        EXPECT_EQ(!engine().find("PauseButton")->activeSelf(), k.buttonHidden) << k.name;
+        EXPECT_EQ(!hero->getComponent<Animation>()->enabled(), k.frozen) << k.name;
+        EXPECT_EQ(body->isKinematic, k.frozen) << k.name;
+        EXPECT_EQ(AudioListener::pause(), k.audioPaused) << k.name;
+        PauseMenuState::Pause = false;
+    }
+}
+
+// ---- the short fall off an obstacle ----
+
+TEST_F(ControllerTest, LeavingABlockTriggerStartsTheFallOnlyWhenRunningOnTheGround) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        bool isJump, swiped, noNeed;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"runs off a block", "blocks", false, false, false, true},
+        {"jumping", "blocks", true, false, false, false},
+        {"just changed lane", "blocks", false, true, false, false},
+        {"ground under him", "blocks", false, false, true, false},
+        {"not a block", "otherblock", false, false, false, false},
+    };
+    for (const Case& k : cases) {
+        resetRunState();
+        HeroScene s;
+        s.heroY = 3.0f;  // floating: the ground probe leaves noNeed alone
+        s.gravity = false;
+        s.extraObjects = std::string(R"({"name": "Block", "tag": ")") + k.tag +
+                         R"(", "position": [0, 3.5, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},)";
+        load(s);
+        tick(3);  // inside the trigger
+        Controller::isGround = true;  // running, as far as the flags tell
+        Controller::isJump = k.isJump;
+        c->swiped = k.swiped;
+        c->noNeed = k.noNeed;
+        setState(*anim, "Run");
+        engine().find("Block")->getComponent<BoxCollider>()->setEnabled(false);
+        tick(2);  // at least one physics step
+        EXPECT_EQ(state() == "JumpBetman", k.falls) << k.name << ": " << state();
+    }
+}
+
+}  // namespace
