@@ -204,6 +204,7 @@ TEST(RenderProcessTest, HeadlessRunHasNoWindowToShoot) {
                             dir.path().string() + "' --screenshot '" + (dir.path() / "x.png").string() + "' > '" +
                             (dir.path() / "out.txt").string() + "' 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
-    EXPECT_NE(readFile(dir.path() / "out.txt").find("screenshot not written"), std::string::npos);
+    const std::string out = readFile(dir.path() / "out.txt");
+    EXPECT_NE(out.find("screenshot not written"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
 }

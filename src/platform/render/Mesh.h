@@ -33,9 +33,9 @@ public:
     static const std::vector<std::string>& primitiveNames();
 
     static MeshData box();
-    static MeshData sphere(int slices = 24, int stacks = 16);
-    static MeshData cylinder(int slices = 24);
-    static MeshData capsule(int slices = 24, int stacks = 16);
-    static MeshData cone(int slices = 24);
+    static MeshData sphere(int slices = 12, int stacks = 8);
+    static MeshData cylinder(int slices = 12);
+    static MeshData capsule(int slices = 12, int stacks = 8);
+    static MeshData cone(int slices = 12);
     static MeshData plane();
 };

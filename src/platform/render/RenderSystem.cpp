@@ -26,11 +26,6 @@
 #include "scene/SceneObject.h"
 #include "ui/UiDraw.h"
 
-// The canvas module is still being written: until its definitions link, the frame draws
-// without it rather than failing the build.
-[[gnu::weak]] void buildUiFonts();
-[[gnu::weak]] void drawUiFrame(ImDrawList* drawList, Vec2 screenSize);
-
 namespace {
 constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, tint
 constexpr const char* kTitle = "Bazaar Dash";
@@ -155,7 +150,7 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
     ImGui::GetIO().LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    if (&buildUiFonts) buildUiFonts();
+    buildUiFonts();
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
@@ -426,6 +421,7 @@ void RenderSystem::drawScene(int width, int height) {
         GpuMesh* mesh;
         MeshRenderer* renderer;
         Mat4 model;
+        float depth;  // squared distance from the eye
     };
     std::vector<Entry> entries;
     entries.reserve(MeshRenderer::active().size());
@@ -440,7 +436,7 @@ void RenderSystem::drawScene(int width, int height) {
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         // Bent blocks move sideways, not further away, so the plain distance cut holds for them too.
         if (glm::distance(centre, eye) - mesh->radius * scale > far) continue;
-        entries.push_back({prog, &mat, mesh, r, model});
+        entries.push_back({prog, &mat, mesh, r, model, glm::dot(centre - eye, centre - eye)});
     }
     auto transparent = [](const Entry& e) { return e.material->color.w < 0.999f; };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -448,7 +444,9 @@ void RenderSystem::drawScene(int width, int height) {
         if (ta != tb) return tb;  // opaque first
         if (a.program != b.program) return a.program < b.program;
         if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        // Near to far inside a batch, so hidden pixels fail the depth test before shading.
+        return ta ? a.depth > b.depth : a.depth < b.depth;
     });
     instanceData_.resize(entries.size() * kInstanceFloats);
     batches_.clear();
@@ -558,7 +556,7 @@ void RenderSystem::drawUi() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    if (&drawUiFrame) drawUiFrame(ImGui::GetForegroundDrawList(), Vec2(size.x, size.y));
+    drawUiFrame(ImGui::GetForegroundDrawList(), Vec2(size.x, size.y));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
