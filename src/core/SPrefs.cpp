@@ -274,8 +274,8 @@ bool SPrefs::decrypt(std::string_view stored, std::u16string& text) {
     if (!base64_decode_update(&b64, &n, s.cipher.data(), stored.size(), stored.data()) || !base64_decode_final(&b64))
         return false;
     if (n == 0 || n % DES_BLOCK_SIZE != 0) return false;
-    // Only the canonical spelling counts: the decoder would let a changed last character (its
-    // unused low bits) or a blank through.
+    // Only the canonical spelling counts: the decoder skips blanks and line breaks, which the
+    // stored value never has.
     s.base64.resize(BASE64_ENCODE_RAW_LENGTH(n));
     base64_encode_raw(s.base64.data(), n, s.cipher.data());
     if (s.base64 != stored) return false;

@@ -201,6 +201,7 @@ void truncateTo(const fs::path& p, std::function<uintmax_t(uintmax_t)> newSize) 
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path& dataDir, const fs::path& storeFile)> damage;
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrefStoreDamageTest : public ::testing::TestWithParam<DamageCase> {};
