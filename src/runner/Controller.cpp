@@ -247,7 +247,10 @@ void Controller::keys() {
     if (Input::getKey(Key::A)) Left();
     if (Input::getKey(Key::D)) Right();
     if (Input::getKey(Key::W)) iJump();
-    if (Input::getKey(Key::S)) iRoll();
+    // A roll has no window of its own: a held S would roll again on every frame (a swipe sound
+    // per frame, a push down per frame, the clip flipping between roll and slide). It repeats
+    // once the crouch it started is over; a fresh press always rolls, as a swipe does.
+    if (Input::getKey(Key::S) && (Input::getKeyDown(Key::S) || !crouch)) iRoll();
 }
 
 void Controller::obstacleProbe() {

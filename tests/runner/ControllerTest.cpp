@@ -515,6 +515,19 @@ TEST_F(ControllerTest, ARollLastsHalfASecondAndBlocksJumping) {
     EXPECT_TRUE(c->sc->enabled());
 }
 
+TEST_F(ControllerTest, AHeldRollKeyRollsAgainOnlyWhenTheCrouchIsOver) {
+    loadStanding();
+    InputInjector::keyDown(Key::S);
+    std::vector<int> rolls;  // frames with a roll request that was carried out
+    for (int frame = 0; frame < 70; ++frame) {
+        const size_t before = soundCount();
+        tick();
+        if (soundCount() > before) rolls.push_back(frame);
+    }
+    EXPECT_EQ(rolls, (std::vector<int>{0, 32, 64}));  // every 0.5 s
+    EXPECT_TRUE(Controller::crouch);
+}
+
 TEST_F(ControllerTest, ARollWhileFlyingDoesNothing) {
     loadStanding();
     Controller::jPuck = true;
@@ -672,6 +685,36 @@ TEST_F(ControllerTest, LeavingABlockTriggerStartsTheFallOnlyWhenRunningOnTheGrou
         engine().find("Block")->getComponent<BoxCollider>()->setEnabled(false);
         tick(2);  // at least one physics step
         EXPECT_EQ(state() == "JumpBetman", k.falls) << k.name << ": " << state();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The run scene as the game ships it: the hero starts, finds the street under him and answers a
+// swipe, and neither hero component reports an error.
+class RunSceneTest : public ControllerTest {};
+
+TEST_F(RunSceneTest, TheHeroRunsInTheShippedScene) {
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(engine().loadSceneNow("game", error)) << error;
+    engine().runFrames(120);
+    SceneObject* h = engine().findWithTag("Player");
+    if (!h) h = engine().find("Hero");
+    ASSERT_NE(h, nullptr);
+    Controller* hc = h->getComponent<Controller>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_TRUE(Controller::isGround);
+    EXPECT_EQ(stateName(*h->getComponent<AnimationManager>()), "Run");
+    swipe({270, 480}, {200, 480});
+    engine().runFrames(60);
+    EXPECT_EQ(hc->sw, -hc->DistSwipe);
+    EXPECT_NEAR(h->transform().position().x, -hc->DistSwipe, 0.05f);
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("Error in Controller"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Error in AnimationManager"), std::string::npos) << line;
     }
 }
 
