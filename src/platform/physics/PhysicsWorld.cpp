@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "app/Engine.h"
 #include "physics/Physics.h"
 #include "scene/SceneObject.h"
@@ -39,18 +41,46 @@ btTransform colliderPose(const WorldPose& object, const ColliderShape& shape) {
     return btTransform(bt(object.rotation), bt(object.position + object.rotation * shape.offset));
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
+// Contacts are looked for this far ahead of touching, and kept until this far apart (Bullet
+// scales the second by each shape's size). Bullet tests a compound's children only once their
+// bounds meet: a body falling at a few metres per second would sink a whole step into the
+// ground before the solver hears of it. Children of bodies therefore report bounds that reach
+// ahead by the lead; the solver treats the early points as speculative contacts.
+constexpr float kChildLead = 0.15f;
+constexpr float kBreakingThreshold = 0.1f;
+
+template <class Base>
+class LeadShape : public Base {
+public:
+    using Base::Base;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        Base::getAabb(t, aabbMin, aabbMax);
+        const btVector3 lead(kChildLead, kChildLead, kChildLead);
+        aabbMin -= lead;
+        aabbMax += lead;
+    }
+};
+
+template <template <class> class Wrap>
+std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(bt(s.halfExtents));
-        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(s.radius);
+        case ColliderShape::Kind::Box: return std::make_unique<Wrap<btBoxShape>>(bt(s.halfExtents));
+        case ColliderShape::Kind::Sphere: return std::make_unique<Wrap<btSphereShape>>(s.radius);
         case ColliderShape::Kind::Capsule: {
             const float cylinder = std::max(0.0f, s.height - 2.0f * s.radius);
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+            if (s.axis == 0) return std::make_unique<Wrap<btCapsuleShapeX>>(s.radius, cylinder);
+            if (s.axis == 2) return std::make_unique<Wrap<btCapsuleShapeZ>>(s.radius, cylinder);
+            return std::make_unique<Wrap<btCapsuleShape>>(s.radius, cylinder);
         }
     }
     return nullptr;
+}
+
+template <class Base>
+using Plain = Base;
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild) {
+    return bodyChild ? buildShape<LeadShape>(s) : buildShape<Plain>(s);
 }
 
 // Whether a point given in the shape's own frame lies inside it (the surface counts as inside).
@@ -77,6 +107,7 @@ bool contains(const ColliderShape& s, const btVector3& p) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    gContactBreakingThreshold = kBreakingThreshold;
     world_.getPairCache()->setOverlapFilterCallback(this);
     // Static colliders are kept asleep and their bounds refreshed only when they move.
     world_.setForceUpdateAllAabbs(false);
@@ -265,9 +296,10 @@ void PhysicsWorld::attach(Collider& c) {
     const bool placed = b.child || b.inWorld;
     if (placed && b.body == want && b.child == child && b.trigger == c.isTrigger && !shapeChanged) return;
 
+    const bool reshape = shapeChanged || child != b.child;  // children's shapes reach ahead
     detach(c);
-    if (shapeChanged) {
-        b.btShape = makeShape(shape);
+    if (reshape) {
+        b.btShape = makeShape(shape, child);
         b.btShape->setUserPointer(&c);
         b.shape = shape;
     }
@@ -392,7 +424,7 @@ void PhysicsWorld::pushPoses() {
         if (!(shape == b.shape)) {
             // Bullet caches per-shape work with each pair: take the object out and back in.
             world_.removeCollisionObject(&o);
-            b.btShape = makeShape(shape);
+            b.btShape = makeShape(shape, false);
             b.btShape->setUserPointer(&c);
             b.shape = shape;
             o.setCollisionShape(b.btShape.get());
@@ -428,7 +460,7 @@ void PhysicsWorld::pushPoses() {
             const bool reshaped = !(shape == cb.shape);
             if (reshaped) {
                 retired.push_back(std::move(cb.btShape));
-                cb.btShape = makeShape(shape);
+                cb.btShape = makeShape(shape, true);
                 cb.btShape->setUserPointer(c);
                 cb.shape = shape;
             }
@@ -708,6 +740,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         }
     } cb;
     cb.world = this;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.mask = static_cast<uint32_t>(layerMask);
     cb.from = bt(origin - dir * skin);
     cb.start = bt(origin);
