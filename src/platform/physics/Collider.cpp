@@ -16,11 +16,12 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (binding_ && binding_->body) return binding_->body;
-    if (binding_) return nullptr;
-    // Not in a physics world: the body it would join.
+    if (binding_ && !binding_->dirty) return binding_->body;
+    // Not placed yet (or no physics world): the body it joins.
     for (SceneObject* o = &object(); o; o = o->transform().parent())
-        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+        for (const auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && (binding_ ? rb->isActiveAndEnabled() : rb->enabled()))
+                return rb;
     return nullptr;
 }
 
