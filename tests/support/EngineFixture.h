@@ -42,9 +42,12 @@ public:
 // Whatever a test changes of the content folder and the layer names is put back afterwards, and
 // the asset and template caches are emptied, so tests do not leak into each other.
 class EngineFixture : public ::testing::Test {
-protected:
+public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    static std::filesystem::path fixturesDir() { return BD_TEST_FIXTURES; }
+    static std::filesystem::path sourceContentDir() { return BD_SOURCE_CONTENT_DIR; }
 
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -53,9 +56,6 @@ protected:
     void useContentDir(const std::filesystem::path& dir);
     // Builds the running scene from JSON text; fails the test with the loader's message.
     void loadSceneText(const std::string& json, const std::string& label = "test scene");
-
-    static std::filesystem::path fixturesDir() { return BD_TEST_FIXTURES; }
-    static std::filesystem::path sourceContentDir() { return BD_SOURCE_CONTENT_DIR; }
 
     std::unique_ptr<Engine> engine_;
 

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -58,7 +59,8 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, s) || !(s >= 0)) return error = "--seconds needs a number >= 0", false;
+            // A run must end: no infinity.
+            if (!parseNumber(v, s) || !(s >= 0) || !std::isfinite(s)) return error = "--seconds needs a number >= 0", false;
             o.seconds = s;
         } else if (a == "--fixed-dt") {
             float s = 0;

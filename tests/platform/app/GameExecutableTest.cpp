@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "EngineFixture.h"
+#include "RunGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string where(const GameRun& r) { return "stdout:\n" + r.out + "\nstderr:\n" + r.err; }
+
+// Objects a scene file makes (it uses no templates).
+size_t countObjects(const nlohmann::json& list) {
+    size_t n = 0;
+    for (const auto& o : list) n += 1 + (o.contains("children") ? countObjects(o["children"]) : 0);
+    return n;
+}
+
+size_t sampleObjects() {
+    std::ifstream in(EngineFixture::sourceContentDir() / "scenes/sample.json");
+    return countObjects(nlohmann::json::parse(in).at("objects"));
+}
+}  // namespace
+
+TEST(GameExecutable, HeadlessSampleRunPrintsProgressAndASummary) {
+    TempDir data;
+    const GameRun r = runGame({"--headless", "--scene", "sample", "--seconds", "25", "--data-dir", data.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << where(r);
+    const size_t objects = sampleObjects();
+    EXPECT_NE(r.out.find("progress: 10.0 s, 600 frames, " + std::to_string(objects) + " objects"), std::string::npos) << where(r);
+    EXPECT_NE(r.out.find("progress: 20.0 s, 1200 frames"), std::string::npos) << where(r);
+    const auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << where(r);
+    EXPECT_EQ(summary["frames"], 1500);
+    EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 25.0);
+    EXPECT_EQ(summary["objects"], objects);
+    EXPECT_EQ(summary["scene"], "sample");
+    // The log went to the data folder given.
+    EXPECT_TRUE(fs::exists(data.path() / "game.log"));
+}
+
+TEST(GameExecutable, FramesAndFixedFrameTime) {
+    struct Case {
+        std::vector<std::string> args;
+        int frames;
+        double seconds;
+    } cases[] = {
+        {{"--frames", "10", "--fixed-dt", "0.05"}, 10, 0.5},
+        {{"--frames", "0"}, 0, 0.0},
+        {{"--seconds", "1", "--fixed-dt", "0.1"}, 10, 1.0},
+        {{"--frames", "5", "--seconds", "100", "--seed", "7"}, 5, 5.0 / 60.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        TempDir data;
+        std::vector<std::string> args{"--headless", "--scene", "sample", "--data-dir", data.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun r = runGame(args);
+        ASSERT_EQ(r.exitCode, 0) << where(r);
+        const auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
+        ASSERT_TRUE(summary.is_object()) << where(r);
+        EXPECT_EQ(summary["frames"], c.frames);
+        EXPECT_NEAR(summary["seconds"].get<double>(), c.seconds, 1e-3);
+    }
+}
+
+TEST(GameExecutable, BadCommandLinesSaySoAndFail) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seconds", "-1"}, "--seconds needs a number"},
+        {{"--seconds", "inf"}, "--seconds needs a number"},
+        {{"--fixed-dt", "0"}, "--fixed-dt needs seconds"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--screenshot", "x.png"}, "--screenshot needs --frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        TempDir data;
+        std::vector<std::string> args{"--headless", "--data-dir", data.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun r = runGame(args);
+        EXPECT_NE(r.exitCode, 0) << where(r);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << where(r);
+        EXPECT_NE(r.err.find("usage: bazaar-dash"), std::string::npos) << where(r);
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << where(r);  // no run happened
+    }
+}
+
+TEST(GameExecutable, SceneThatDoesNotLoad) {
+    // The real content with a broken scene in place of the list.
+    TempDir content;
+    fs::copy(EngineFixture::sourceContentDir(), content.path(), fs::copy_options::recursive);
+    content.write("build.json", R"({"scenes": ["broken"]})");
+    content.write("scenes/broken.json", R"({"objects": [{"name": "Stand", "children": [{"name": "Top", "components": [{"type": "Spinner", "speed": 1}]}]}]})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--scene", "nowhere"}, "scene 'nowhere' does not load: scenes/nowhere.json: cannot read the file"},
+        {{"--scene", "../../x"}, "'../../x' is not a scene name"},
+        {{"--content-dir", content.path().string()},
+         "scene 'broken' does not load: scenes/broken.json: object 'Stand/Top': field 'Spinner.speed': unknown setting of Spinner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        TempDir data;
+        std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun r = runGame(args);
+        EXPECT_EQ(r.exitCode, 1) << where(r);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << where(r);
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << where(r);
+    }
+}
