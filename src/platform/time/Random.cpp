@@ -1,5 +1,7 @@
 #include "time/Random.h"
 
+#include <algorithm>
+
 std::mt19937_64& Random::engine() {
     static std::mt19937_64 e{std::random_device{}()};
     return e;
@@ -23,5 +25,7 @@ float Random::range(float a, float b) {
     // 24 random bits over 2^24 steps, so both ends can come up.
     const uint64_t bits = engine()() >> 40;
     const float t = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
-    return a + (b - a) * t;
+    // a + (b - a) rounds past b for many pairs: keep the draw inside the bounds it promises.
+    const float v = a + (b - a) * t;
+    return std::clamp(v, std::min(a, b), std::max(a, b));
 }
