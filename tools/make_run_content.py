@@ -382,15 +382,16 @@ def guard_model():
 # ---------------------------------------------------------------- pick-ups and effects
 
 
-def spin_anim():
-    return {"type": "Animation", "clips": [SPIN], "clip": SPIN, "playAutomatically": False}
+def spin_anim(always=False):
+    """Coins start turning in the spin zone; treasures and power-ups turn all the time."""
+    return {"type": "Animation", "clips": [SPIN], "clip": SPIN, "playAutomatically": always}
 
 
 def pickup_template(name, tag, model_children, radius=0.6):
     """A pick-up: a trigger the hero's probes and the magnet find by tag, spun by the spin zone.
     Its pivot is on the road; the art floats at hip height."""
-    return obj(name, tag=tag, comps=[{"type": "SphereCollider", "isTrigger": True, "radius": radius,
-                                      "center": [0, 0.8, 0]}, spin_anim()],
+    return obj(name, tag=tag, layer="Pickup", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": radius,
+                                                      "center": [0, 0.8, 0]}, spin_anim(always=(tag != "coin"))],
                children=model_children)
 
 
@@ -516,7 +517,7 @@ def carpet_beam(name, x, z):
     return obj(name, pos=(x, 0, z), children=[
         shape("PoleL", "cylinder", M["trunk"], (-1.05, 1.6, 0), (0.12, 1.6, 0.12)),
         shape("PoleR", "cylinder", M["trunk"], (1.05, 1.6, 0), (0.12, 1.6, 0.12)),
-        shape("Carpet", "box", M["carpet"], (0, 2.2, 0), (2.0, 1.8, 0.1), tag="otherblock", collider="solid"),
+        shape("Carpet", "box", M["carpet"], (0, 1.95, 0), (2.0, 1.3, 0.1), tag="otherblock", collider="solid"),
     ])
 
 
@@ -672,11 +673,12 @@ def make_block(b):
 
     variants = variant_layouts(b, r)
     for i, content in enumerate(variants):
-        geo.append(obj("Variant%d" % (i + 1), children=content))
+        # Switched off in the template: the block's spawner switches one on when the block starts.
+        geo.append(obj("Variant%d" % (i + 1), active=False, children=content))
     powerups = []
     for k, tag in enumerate(["mag", "x2", "bote", "jetPuck", "kalyan"]):
-        powerups.append(obj("PowerUp_" + tag, tag=tag, active=False, pos=(LANES[(b + k) % 3], 0, 12.0),
-                            comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}, spin_anim()],
+        powerups.append(obj("PowerUp_" + tag, tag=tag, layer="Pickup", active=False, pos=(LANES[(b + k) % 3], 0, 12.0),
+                            comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}, spin_anim(True)],
                             children=lift(POWERUP_ART[tag], 0.9)))
     geo.append(obj("PowerUps", children=powerups))
 
@@ -721,6 +723,13 @@ def hero():
         obj("BootRight", active=False, pos=(0.12, 0.12, 0.05), children=[shape("Mesh", "box", M["boots"], (0, 0, 0), (0.2, 0.25, 0.32))]),
         obj("MagnetHeld", active=False, pos=(0.35, 1.2, 0.2), children=POWERUP_ART["mag"]),
         obj("HookahLight", pos=(0, 2.5, 0.5), comps=[{"type": "Light", "kind": "point", "color": [1.0, 0.5, 0.9, 1], "intensity": 0, "range": 8}]),
+        # The magnet field and the spin zone ride on the hero's body, so their triggers report
+        # the pick-ups that pass through them. Their layer meets pick-ups only.
+        obj("MagnetField", active=False, layer="Zone", pos=(0, 0.8, 0.5), scale=(9, 3, 12), comps=[
+            box_collider(trigger=True),
+            {"type": "Magnet", "magnetAbsorbPos": "Hero/MagnetPoint", "prefCoinDie": {"template": "templates/effects/coinDie.json"},
+             "coinSound": "sounds/coin.wav"}]),
+        obj("SpinZone", layer="Zone", pos=(0, 1.0, 45), scale=(8, 4, 6), comps=[box_collider(trigger=True), {"type": "CoinRotation"}]),
     ]
     comps = [
         {"type": "Rigidbody", "mass": 1, "useGravity": True, "freezeRotation": True},
@@ -737,7 +746,7 @@ def hero():
          "flyRight": anim_set(HERO_CLIPS["flyRight"]), "flyUp": anim_set(HERO_CLIPS["flyUp"])},
         {"type": "Controller", "DistSwipe": LANE, "jumpVelocity": [0, 7.5, 0], "keyboard": True,
          "swipeSound": "sounds/swipe.wav",
-         "kover": "Hero/Carpet", "magObj": "Hero/MagnetHeld", "magObj2": "MagnetField",
+         "kover": "Hero/Carpet", "magObj": "Hero/MagnetHeld", "magObj2": "Hero/MagnetField",
          "l1": "Hero/HookahLight", "gameOv": "ResultsPanel"},
         # The pick-up and crash settings (probe origins Hero/DieRayUp, Hero/DieRayDown and
         # Hero/RayCast, the boots, the carpet model Hero/Carpet/KoverGo, the pick-up and death
@@ -768,13 +777,6 @@ def game_scene(blocks):
                              "speedAddDistance": 50, "speedAdd": 0.5, "speedMax": 14, "BlockCounth": 4}]),
         hero(),
         camera_rig(),
-        # The magnet field rides with the hero; switched on while the magnet power-up lasts.
-        obj("MagnetField", active=False, pos=(0, 0.8, 0.5), scale=(9, 3, 12), comps=[
-            box_collider(trigger=True),
-            {"type": "Magnet", "magnetAbsorbPos": "Hero/MagnetPoint", "prefCoinDie": {"template": "templates/effects/coinDie.json"},
-             "coinSound": "sounds/coin.wav"}]),
-        # Coins and treasures that pass through this zone start to spin.
-        obj("SpinZone", pos=(0, 1.0, 45), scale=(8, 4, 6), comps=[box_collider(trigger=True), {"type": "CoinRotation"}]),
         obj("PickupSound", tag="coinrot", comps=[{"type": "AudioSource", "volume": 1}]),
         obj("Footsteps", tag="footsteps", comps=[{"type": "AudioSource", "volume": 0.8}]),
         obj("Music", tag="gameManager", comps=[{"type": "AudioSource", "clip": "sounds/music.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]),
