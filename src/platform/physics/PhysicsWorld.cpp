@@ -1,3 +1,7 @@
+// Deriving from Bullet's shapes emits their inline virtuals here, and GCC then flags a
+// false "maybe uninitialized" inside Bullet's own btBoxShape::getPlane.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -105,8 +109,21 @@ bool contains(const ColliderShape& s, const btVector3& p) {
 
 // ---- set-up ----
 
+namespace {
+// Sweep and prune: the track moves all its blocks together, which keeps their order along the
+// axes, so moving them costs little. The runner's world stays near the origin (the track
+// comes to the hero), well inside these bounds.
+constexpr float kWorldHalfSize = 5000.0f;
+constexpr unsigned kMaxColliders = 32768;
+
+std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
+    const btVector3 half(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
+    return std::make_unique<bt32BitAxisSweep3>(-half, half, kMaxColliders);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : dispatcher_(&config_), broadphase_(makeBroadphase()), world_(&dispatcher_, broadphase_.get(), &solver_, &config_) {
     gContactBreakingThreshold = kBreakingThreshold;
     world_.getPairCache()->setOverlapFilterCallback(this);
     // Static colliders are kept asleep and their bounds refreshed only when they move.
@@ -704,53 +721,84 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     syncStructure();
 
     // Cast from a skin behind the origin so that a surface the origin has just sunk through
-    // is still found (at distance 0); what the origin lies deeper inside is skipped.
+    // is still found (at distance 0); what the origin lies deeper inside is skipped. Bullet's
+    // broadphase picks the candidates; boxes get its exact slab test in their own frame,
+    // spheres and capsules its convex ray cast.
     const float skin = Physics::kRaySkin;
-    struct Closest : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world = nullptr;
+    struct Closest : btBroadphaseRayCallback {
         uint32_t mask = 0;
-        btVector3 from, start;
+        btVector3 from, to, start;
         float total = 0, skin = 0;
         Collider* best = nullptr;
-        float distance = 0;
+        float fraction = 1.0f;
         btVector3 normal{0, 0, 0};
 
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() != kColliderTag) return o->getUserIndex() == kBodyTag;
-            return (mask >> (world->layerOf(*o) & 31)) & 1u;
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = world->sideOf(r.m_collisionObject, child).collider;
-            if (!c || !((mask >> (c->object().layer() & 31)) & 1u)) return m_closestHitFraction;
-            const ColliderBinding& b = *c->binding_;
-            btTransform frame = r.m_collisionObject->getWorldTransform();
-            if (b.child) frame = frame * b.pose;
-            if (contains(b.shape, frame.invXform(from))) return m_closestHitFraction;
-            const float d = static_cast<float>(r.m_hitFraction) * total - skin;
+        bool wanted(const Collider& c) const { return (mask >> (c.object().layer() & 31)) & 1u; }
+        // One shape of a collider, posed at `frame`.
+        void test(Collider& c, const btTransform& frame, const btCollisionShape& shape, btCollisionObject* owner) {
+            const ColliderBinding& b = *c.binding_;
+            const btVector3 localFrom = frame.invXform(from);
+            if (contains(b.shape, localFrom)) return;
+            float f = 1.0f;
+            btVector3 n;
+            if (b.shape.kind == ColliderShape::Kind::Box) {
+                btScalar param = fraction;
+                btVector3 localNormal;
+                const btVector3 h = bt(b.shape.halfExtents);
+                if (!btRayAabb(localFrom, frame.invXform(to), -h, h, param, localNormal)) return;
+                f = static_cast<float>(param);
+                n = -(frame.getBasis() * localNormal);  // Bullet gives it facing into the box
+            } else {
+                btCollisionWorld::ClosestRayResultCallback one(from, to);
+                one.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                one.m_closestHitFraction = fraction;
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                btTransform(btQuaternion::getIdentity(), to), owner, &shape, frame, one);
+                if (!one.hasHit()) return;
+                f = static_cast<float>(one.m_closestHitFraction);
+                n = one.m_hitNormalWorld;
+            }
+            if (f >= fraction) return;
             // A surface behind the origin counts only when the origin is inside what it bounds.
-            if (d < 0.0f && !contains(b.shape, frame.invXform(start))) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            best = c;
-            distance = std::max(0.0f, d);
-            normal = normalInWorldSpace ? r.m_hitNormalLocal : frame.getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
+            if (f * total < skin && !contains(b.shape, frame.invXform(start))) return;
+            fraction = f;
+            best = &c;
+            normal = n;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kColliderTag) {
+                auto* c = static_cast<Collider*>(o->getUserPointer());
+                if (wanted(*c)) test(*c, o->getWorldTransform(), *o->getCollisionShape(), o);
+            } else if (o->getUserIndex() == kBodyTag) {
+                const btCompoundShape& compound = *static_cast<Rigidbody*>(o->getUserPointer())->binding_->compound;
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    const btCollisionShape* shape = compound.getChildShape(i);
+                    auto* c = static_cast<Collider*>(shape->getUserPointer());
+                    if (wanted(*c)) test(*c, o->getWorldTransform() * compound.getChildTransform(i), *shape, o);
+                }
+            }
+            return true;
         }
     } cb;
-    cb.world = this;
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.mask = static_cast<uint32_t>(layerMask);
     cb.from = bt(origin - dir * skin);
+    cb.to = bt(origin + dir * length);
     cb.start = bt(origin);
     cb.total = length + skin;
     cb.skin = skin;
-    world_.rayTest(cb.from, bt(origin + dir * length), cb);
+    const btVector3 rayDir = bt(dir);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = rayDir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / rayDir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+    cb.m_lambda_max = rayDir.dot(cb.to - cb.from);
+    broadphase_->rayTest(cb.from, cb.to, cb);
     if (!cb.best) return false;
+    const float d = std::max(0.0f, cb.fraction * cb.total - skin);
     hit.collider = cb.best;
-    hit.distance = cb.distance;
-    hit.point = origin + dir * cb.distance;
+    hit.distance = d;
+    hit.point = origin + dir * d;
     hit.normal = glm::normalize(fromBt(cb.normal));
     return true;
 }
