@@ -175,12 +175,12 @@ TEST_F(RenderWindowTest, BendShaderMovesTheFarBlockWithQOffset) {
     EXPECT_NEAR(farLong.x - farBefore.x, (farAfter.x - farBefore.x) / 4.0f, 6.0f);
 }
 
-// The whole program: a plain start draws the sample street, and --screenshot writes it.
-TEST(RenderProcessTest, ScreenshotOfThePlainStartShowsTheSampleScene) {
+// The whole program: the sample street is drawn, and --screenshot writes it.
+TEST(RenderProcessTest, ScreenshotOfTheSampleScene) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
     TempDir dir;
     const auto png = dir.path() / "shot.png";
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + BD_GAME_EXE + "' --frames 5 --data-dir '" + dir.path().string() +
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + BD_GAME_EXE + "' --scene sample --frames 5 --data-dir '" + dir.path().string() +
                             "' --screenshot '" + png.string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir.path() / "out.txt");
     int w = 0, h = 0, n = 0;
