@@ -61,6 +61,8 @@ struct ExitCase {
     float threshold;  // < 0: stays
     std::string next;
 };
+// Test listings show the case's state rather than its bytes.
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.state; }
 
 class StateExits : public AnimationManagerTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -140,6 +142,7 @@ struct SpeedCase {
     std::string clip;
     bool followsRunSpeed;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.state; }
 
 class StateSpeeds : public AnimationManagerTest, public ::testing::WithParamInterface<SpeedCase> {};
 

@@ -237,6 +237,8 @@ struct SwipeCase {
     Vec2 move;  // finger movement in pixels, y up
     const char* result;  // "none", "left", "right", "roll", "jump"
 };
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
 class Swipes : public ControllerTest, public ::testing::WithParamInterface<SwipeCase> {};
 
@@ -416,6 +418,7 @@ struct RefusedJump {
     bool flying;
     bool crouching;
 };
+void PrintTo(const RefusedJump& c, std::ostream* os) { *os << c.name; }
 
 class RefusedJumps : public ControllerTest, public ::testing::WithParamInterface<RefusedJump> {};
 
