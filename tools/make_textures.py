@@ -132,3 +132,27 @@ def sparkle(x, y):
     return 255, 240, 180, 255 * a
 write_png("sparkle.png", 64, 64, sparkle)
 print("textures written to", os.path.normpath(OUT))
+
+# The desktop icon, 256 px: a gold coin with a red-and-gold carpet stripe and a crescent.
+def icon(x, y):
+    cx, cy = x - 127.5, y - 127.5
+    d = math.hypot(cx, cy)
+    if d > 124:
+        return 0, 0, 0, 0
+    if d > 112:
+        return 170, 110, 20, 255  # rim
+    if abs(cy - 40) < 18:
+        stripe = (int(x) // 12) % 2
+        return (200, 40, 50, 255) if stripe else (240, 200, 80, 255)
+    # a crescent moon above the stripe
+    if math.hypot(cx - 0, cy + 35) < 48 and math.hypot(cx - 18, cy + 47) > 44:
+        return 255, 250, 230, 255
+    shine = 1 - d / 160
+    return 230 * shine + 25, 180 * shine + 20, 40 * shine + 10, 255
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging")
+os.makedirs(ICON, exist_ok=True)
+_out = OUT
+OUT = ICON
+write_png("bazaar-dash-256.png", 256, 256, icon)
+OUT = _out
+print("icon written to", os.path.normpath(ICON))
