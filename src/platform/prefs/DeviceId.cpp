@@ -1,3 +1,4 @@
+#include "prefs/DamagedName.h"
 #include "prefs/DeviceId.h"
 
 #include "log/Log.h"
@@ -70,15 +71,6 @@ std::string fromMachineId(std::string_view machineId) {
     return toHex(digest.data(), digest.size());
 }
 
-std::string timeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 std::string randomIdentifier() {
     std::array<uint8_t, SHA256_DIGEST_SIZE> bytes;
     size_t got = 0;
@@ -126,7 +118,7 @@ std::string fromDataFolder(const std::filesystem::path& dataDir) {
         std::string kept = readSmallFile(file);
         if (isIdentifier(kept)) return kept;
         // Not ours any more: keep it aside and start a new identity.
-        const auto aside = dataDir / (std::string(keptFileName) + ".damaged-" + timeStamp());
+        const auto aside = damagedName(dataDir / keptFileName);
         std::filesystem::rename(file, aside, ec);
         Log::line("The device identifier in " + file.string() + " is damaged: kept it as " +
                   aside.filename().string() + " and made a new one");

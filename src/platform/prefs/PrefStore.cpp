@@ -1,3 +1,4 @@
+#include "prefs/DamagedName.h"
 #include "prefs/PrefStore.h"
 
 #include "log/Log.h"
@@ -202,20 +203,11 @@ std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& 
     return std::nullopt;
 }
 
-std::string timeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // Renames the store file, and the journal files SQLite keeps beside it, to one free
 // time-stamped name. The write-ahead log goes along so that the file aside stays whole.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& why) {
     namespace fs = std::filesystem;
-    const std::string base = file.string() + ".damaged-" + timeStamp();
+    const std::string base = damagedName(file).string();
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
