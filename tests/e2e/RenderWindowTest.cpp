@@ -2,6 +2,7 @@
 // on screen, read back from the finished frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
 
 namespace {
 struct Shot {
@@ -173,6 +176,42 @@ TEST_F(RenderWindowTest, BendShaderMovesTheFarBlockWithQOffset) {
     const auto [farLong, n3] = frame(1).centroid(blue);
     ASSERT_GT(n3, 200);
     EXPECT_NEAR(farLong.x - farBefore.x, (farAfter.x - farBefore.x) / 4.0f, 6.0f);
+}
+
+TEST_F(RenderWindowTest, RenderersOutOfViewAreSkippedAndABentOneCountsWhereTheBendPutsIt) {
+    // In front, behind the eye, far to the side, and a block drawn with the bend shader that
+    // stands right of the view (at depth 40 the half-screen is 13 units wide) until _QOffset
+    // bends it back: (40 / 20)^2 * -7.5 = -30 units brings it to the middle.
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+        {"name": "Ahead", "position": [0, -1.2, 4], "scale": [0.5, 0.5, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_unlit.json"}]},
+        {"name": "Behind", "position": [0, 0, -6],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "materials/red_unlit.json"}]},
+        {"name": "Aside", "position": [30, 0, 10],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "materials/red_unlit.json"}]},
+        {"name": "FarBlock", "position": [30, 0, 40], "scale": [3, 3, 3],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/block.json"}]}]})",
+                  "culling");
+    auto blue = [](const Vec3& c) { return c.z > 40 && c.x < 20 && c.y < 20; };
+    Shot s = frame();
+    EXPECT_EQ(render_->stats().renderers, 1);
+    EXPECT_EQ(s.centroid(blue).second, 0);
+
+    engine().find("FarBlock")->getComponent<MeshRenderer>()->sharedMaterial().setVector("_QOffset", Vec4(-7.5f, 0, 0, 0));
+    s = frame(1);
+    EXPECT_EQ(render_->stats().renderers, 2);
+    const auto [centre, count] = s.centroid(blue);
+    ASSERT_GT(count, 200);
+    EXPECT_NEAR(centre.x, 270, 6);
+
+    // A sphere (radius 0.5) whose centre lies just outside the view but which reaches into it
+    // is drawn: only wholly hidden ones are cut.
+    const float halfWidth = 10.0f * std::tan(glm::radians(30.0f)) * 540.0f / 960.0f;
+    engine().find("Aside")->transform().setPosition(Vec3(halfWidth + 0.4f, 0, 10));
+    frame(1);
+    EXPECT_EQ(render_->stats().renderers, 3);
 }
 
 // The whole program: the sample street is drawn, and --screenshot writes it.

@@ -35,6 +35,9 @@ QualityLevel parseLevel(const nlohmann::json& j, size_t index) {
             q.pixelLights = static_cast<int>(number(0, 8));
         } else if (k == "detail") {
             q.detail = static_cast<int>(number(0, 2));
+        } else if (k == "vertexLighting") {
+            if (!v.is_boolean()) throw std::runtime_error(where + ".vertexLighting: expected true or false");
+            q.vertexLighting = v.get<bool>();
         } else if (k == "drawDistance") {
             q.drawDistance = number(1.0f, 100000.0f);
         } else {

@@ -10,6 +10,7 @@ struct QualityLevel {
     int antiAliasing = 0;        // multisample count: 0 (off), 2, 4 or 8
     int pixelLights = 4;         // point lights lit per pixel, 0 to 8 (directional lights always)
     int detail = 1;              // 0: flat diffuse, 1: smooth diffuse, 2: plus specular highlights
+    bool vertexLighting = false; // ambient and directional light per vertex (point lights stay per pixel)
     float drawDistance = 150.0f; // world units: the far plane and the end of the fog
 };
 

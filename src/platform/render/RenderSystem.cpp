@@ -29,6 +29,7 @@
 namespace {
 constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, tint
 constexpr const char* kTitle = "Bazaar Dash";
+constexpr size_t kFlushIndices = 6000;  // drawn vertices between flushes of the 3D pass
 const Vec3 kAmbient{0.32f, 0.32f, 0.34f};
 
 GLuint compile(GLenum kind, const std::string& src, std::string& error) {
@@ -63,7 +64,7 @@ struct RenderSystem::GpuMesh {
 struct RenderSystem::Program {
     GLuint id = 0;
     bool lit = false, bend = false;
-    GLint view = -1, proj = -1, color = -1, tex = -1, ambient = -1, fogColor = -1, fog = -1, detail = -1, eye = -1;
+    GLint view = -1, proj = -1, color = -1, tex = -1, ambient = -1, fogColor = -1, fog = -1, eye = -1;
     GLint dirCount = -1, dirToLight = -1, dirColor = -1, pointCount = -1, pointPosRange = -1, pointColor = -1;
     GLint qOffset = -1, dist = -1;
     ~Program() { glDeleteProgram(id); }
@@ -103,6 +104,17 @@ struct RenderSystem::Batch {
     GpuMesh* mesh;
     size_t first;  // instance index
     size_t count;
+    float nearest;  // squared distance of its nearest member from the eye
+    bool transparent;
+};
+
+struct RenderSystem::Entry {
+    Program* program;
+    Material* material;
+    GpuMesh* mesh;
+    MeshRenderer* renderer;
+    Mat4 model;
+    float depth;  // squared distance from the eye
 };
 
 // ---- window and context ----
@@ -247,14 +259,15 @@ RenderSystem::GpuMesh* RenderSystem::meshFor(const std::string& name) {
     return (meshes_[name] = std::move(m)).get();
 }
 
-RenderSystem::Program* RenderSystem::programFor(const std::string& shader) {
+RenderSystem::Program* RenderSystem::programFor(const std::string& shader, const shaders::Variant& variant) {
     const std::string name = Material::knownShader(shader) ? shader : "lit";
     if (name != shader && warned_.insert("shader:" + shader).second)
         Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
-    if (auto it = programs_.find(name); it != programs_.end()) return it->second.get();
+    const std::string key = fmt::format("{}/{}{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c");
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     std::string error;
-    const GLuint vs = compile(GL_VERTEX_SHADER, shaders::vertexSource(name), error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shaders::fragmentSource(name), error) : 0;
+    const GLuint vs = compile(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shaders::fragmentSource(name, variant), error) : 0;
     auto p = std::make_unique<Program>();
     p->id = glCreateProgram();
     if (vs && fs) {
@@ -273,7 +286,7 @@ RenderSystem::Program* RenderSystem::programFor(const std::string& shader) {
     if (fs) glDeleteShader(fs);
     if (!error.empty()) {
         Log::line("Shader '" + name + "' does not build: " + error);
-        programs_[name] = nullptr;
+        programs_[key] = nullptr;
         return nullptr;
     }
     const GLuint id = p->id;
@@ -287,7 +300,6 @@ RenderSystem::Program* RenderSystem::programFor(const std::string& shader) {
     p->ambient = loc("uAmbient");
     p->fogColor = loc("uFogColor");
     p->fog = loc("uFog");
-    p->detail = loc("uDetail");
     p->eye = loc("uEye");
     p->dirCount = loc("uDirCount");
     p->dirToLight = loc("uDirToLight");
@@ -297,7 +309,7 @@ RenderSystem::Program* RenderSystem::programFor(const std::string& shader) {
     p->pointColor = loc("uPointColor");
     p->qOffset = loc("_QOffset");
     p->dist = loc("_Dist");
-    return (programs_[name] = std::move(p)).get();
+    return (programs_[key] = std::move(p)).get();
 }
 
 void RenderSystem::ensureTargets(int width, int height) {
@@ -392,9 +404,16 @@ void RenderSystem::drawScene(int width, int height) {
 
     // Lights: every directional one (up to the shader's limit), and the point lights nearest the
     // eye up to the quality level's count.
-    std::vector<Vec3> dirTo, dirColor, pointColor;
-    std::vector<Vec4> pointPos;
-    std::vector<std::pair<float, Light*>> points;
+    std::vector<Vec3>& dirTo = frameLights_.dirTo;
+    std::vector<Vec3>& dirColor = frameLights_.dirColor;
+    std::vector<Vec4>& pointPos = frameLights_.pointPos;
+    std::vector<Vec3>& pointColor = frameLights_.pointColor;
+    std::vector<std::pair<float, Light*>>& points = frameLights_.points;
+    dirTo.clear();
+    dirColor.clear();
+    pointPos.clear();
+    pointColor.clear();
+    points.clear();
     for (Light* l : Light::active()) {
         if (l->intensity <= 0.0f) continue;
         if (l->isPoint()) {
@@ -413,29 +432,46 @@ void RenderSystem::drawScene(int width, int height) {
     }
     stats_.lights = static_cast<int>(dirTo.size() + pointPos.size());
 
-    // Gather the renderers in reach, sorted by shader, material and mesh, and lay their
+    // The view volume's side planes in view space: a point is inside while |x| <= z * tanX and
+    // |y| <= z * tanY. The divisors turn "how far outside" into world units for a sphere test.
+    const float tanX = 1.0f / proj[0][0], tanY = 1.0f / proj[1][1];
+    const float normX = std::sqrt(1.0f + tanX * tanX), normY = std::sqrt(1.0f + tanY * tanY);
+    const float nearZ = std::max(cam->nearClip, 1e-3f);
+
+    // Gather the renderers in view, sorted by shader, material and mesh, and lay their
     // instance data out batch by batch.
-    struct Entry {
-        Program* program;
-        Material* material;
-        GpuMesh* mesh;
-        MeshRenderer* renderer;
-        Mat4 model;
-        float depth;  // squared distance from the eye
-    };
-    std::vector<Entry> entries;
-    entries.reserve(MeshRenderer::active().size());
+    std::vector<Entry>& entries = entries_;
+    entries.clear();
+    shaders::Variant variant;
+    variant.detail = q.detail;
+    variant.vertexLighting = q.vertexLighting;
     for (MeshRenderer* r : MeshRenderer::active()) {
         GpuMesh* mesh = meshFor(r->mesh);
         if (!mesh) continue;
         Material& mat = r->sharedMaterial();
-        Program* prog = programFor(mat.shader);
+        variant.textured = mat.mainTexture != nullptr;
+        Program* prog = programFor(mat.shader, variant);
         if (!prog) continue;
         const Mat4 model = r->transform().worldMatrix();
         const Vec3 centre(model[3]);
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float radius = mesh->radius * scale;
         // Bent blocks move sideways, not further away, so the plain distance cut holds for them too.
-        if (glm::distance(centre, eye) - mesh->radius * scale > far) continue;
+        if (glm::distance(centre, eye) - radius > far) continue;
+        // Off-screen renderers are not drawn. A bent one is tested where the bend puts it: its
+        // centre moved by the bend at its depth, its sphere grown by how much more the bend moves
+        // its far side than its centre.
+        Vec3 c(view * Vec4(centre, 1.0f));
+        if (c.z + radius < nearZ) continue;
+        if (prog->bend) {
+            const Vec2 offset(mat.getVector("_QOffset"));
+            const float dist = std::max(mat.hasFloat("_Dist") ? mat.getFloat("_Dist") : 1.0f, 0.001f);
+            const float z = std::max(c.z, 0.0f);
+            c.x += offset.x * (z / dist) * (z / dist);
+            c.y += offset.y * (z / dist) * (z / dist);
+            radius += glm::length(offset) * (2.0f * z * radius + radius * radius) / (dist * dist);
+        }
+        if ((std::abs(c.x) - c.z * tanX) / normX > radius || (std::abs(c.y) - c.z * tanY) / normY > radius) continue;
         entries.push_back({prog, &mat, mesh, r, model, glm::dot(centre - eye, centre - eye)});
     }
     auto transparent = [](const Entry& e) { return e.material->color.w < 0.999f; };
@@ -458,9 +494,16 @@ void RenderSystem::drawScene(int width, int height) {
         std::copy_n(glm::value_ptr(normal), 9, out + 16);
         std::copy_n(glm::value_ptr(e.renderer->color), 4, out + 25);
         if (batches_.empty() || batches_.back().program != e.program || batches_.back().material != e.material || batches_.back().mesh != e.mesh)
-            batches_.push_back({e.program, e.material, e.mesh, i, 0});
+            batches_.push_back({e.program, e.material, e.mesh, i, 0, e.depth, transparent(e)});
         ++batches_.back().count;
     }
+    // Opaque batches near to far by their nearest member too, so what stands in front (the
+    // street, the walls) fills the depth buffer before what it hides is shaded; blended ones
+    // stay in their order after them.
+    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        if (a.transparent != b.transparent) return b.transparent;
+        return !a.transparent && a.nearest < b.nearest;
+    });
     stats_.renderers = static_cast<int>(entries.size());
     if (entries.empty()) return;
 
@@ -484,6 +527,7 @@ void RenderSystem::drawScene(int width, int height) {
 
     Program* bound = nullptr;
     bool blending = false;
+    size_t pendingIndices = 0;
     glDisable(GL_BLEND);
     for (const Batch& b : batches_) {
         if (b.program != bound) {
@@ -496,7 +540,6 @@ void RenderSystem::drawScene(int width, int height) {
             glUniform3f(bound->fogColor, bg.x, bg.y, bg.z);
             glUniform2f(bound->fog, far * 0.55f, far);
             if (bound->lit) {
-                glUniform1i(bound->detail, q.detail);
                 glUniform3fv(bound->eye, 1, glm::value_ptr(eye));
                 glUniform1i(bound->dirCount, static_cast<GLint>(dirTo.size()));
                 if (!dirTo.empty()) {
@@ -541,6 +584,15 @@ void RenderSystem::drawScene(int width, int height) {
             glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        // Hand the work over as it piles up: a software rasteriser (llvmpipe) starts its
+        // threads on a flush, so they fill pixels while this thread sets up the next batches;
+        // otherwise the whole pass would be set up first and rasterised after. A GPU driver
+        // just submits earlier.
+        pendingIndices += static_cast<size_t>(b.mesh->indexCount) * b.count;
+        if (pendingIndices >= kFlushIndices) {
+            glFlush();
+            pendingIndices = 0;
+        }
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);

@@ -9,15 +9,17 @@
 
 #include "app/EngineSystem.h"
 #include "render/QualitySettings.h"
+#include "render/Shaders.h"
 #include "scene/Math.h"
 
 struct SDL_Window;
 struct AppOptions;
+class Light;
 class Material;
 
 // Counts of the last drawn frame.
 struct RenderStats {
-    int renderers = 0;   // mesh renderers drawn (after the draw-distance cut)
+    int renderers = 0;   // mesh renderers drawn (in view and within the draw distance)
     int drawCalls = 0;   // instanced draws: one per mesh + material in view
     int lights = 0;      // lights used
 };
@@ -57,6 +59,7 @@ private:
     struct Program;
     struct Target;
     struct Batch;
+    struct Entry;
 
     bool init(std::string& error, int width, int height);
     void onEvent(const union SDL_Event& e);
@@ -64,7 +67,7 @@ private:
     void drawScene(int width, int height);
     void drawUi();
     GpuMesh* meshFor(const std::string& name);
-    Program* programFor(const std::string& shader);
+    Program* programFor(const std::string& shader, const shaders::Variant& variant);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -89,6 +92,13 @@ private:
     float targetScale_ = 0;
     int targetSamples_ = -1;
 
+    // Per-frame lists, kept to reuse their storage.
+    std::vector<Entry> entries_;
     std::vector<Batch> batches_;
     std::vector<float> instanceData_;
+    struct FrameLights {
+        std::vector<Vec3> dirTo, dirColor, pointColor;
+        std::vector<Vec4> pointPos;
+        std::vector<std::pair<float, Light*>> points;
+    } frameLights_;
 };

@@ -3,13 +3,37 @@
 #include <fmt/format.h>
 
 namespace {
-std::string header(const std::string& name) {
+std::string header(const std::string& name, const shaders::Variant& v) {
     std::string h = "#version 330 core\n";
     if (name == "bend") h += "#define BEND 1\n";
     if (name != "unlit") h += "#define LIT 1\n";
-    h += fmt::format("#define MAX_DIR {}\n#define MAX_POINT {}\n", shaders::kMaxDirectional, shaders::kMaxPoint);
+    if (v.vertexLighting) h += "#define VERTEX_LIGHT 1\n";
+    if (v.textured) h += "#define TEXTURED 1\n";
+    h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n", v.detail, shaders::kMaxDirectional, shaders::kMaxPoint);
     return h;
 }
+
+// Ambient (with the sky-above, ground-below shading from detail 1) and the directional lights'
+// diffuse part, for a unit normal. Shared by both stages: per vertex at the cheap levels, per
+// pixel otherwise. Directional light is constant over a flat face, so per vertex it is exact
+// on boxes and planes and all but exact on the round shapes.
+constexpr const char* kDirectional = R"GLSL(
+#ifdef LIT
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirToLight[MAX_DIR];
+uniform vec3 uDirColor[MAX_DIR];
+
+vec3 ambientAndDirectional(vec3 n) {
+    vec3 light = uAmbient;
+#if DETAIL >= 1
+    light *= mix(0.55, 1.15, n.y * 0.5 + 0.5);  // sky above, ground below
+#endif
+    for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, uDirToLight[i]), 0.0);
+    return light;
+}
+#endif
+)GLSL";
 
 constexpr const char* kVertex = R"GLSL(
 layout(location = 0) in vec3 aPos;
@@ -36,6 +60,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
+#if defined(LIT) && defined(VERTEX_LIGHT)
+out vec3 vLight;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -51,6 +78,9 @@ void main() {
     vUv = aUv;
     vColor = iColor;
     vDepth = view.z;
+#if defined(LIT) && defined(VERTEX_LIGHT)
+    vLight = ambientAndDirectional(normalize(vNormal));
+#endif
 }
 )GLSL";
 
@@ -60,18 +90,16 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
+#if defined(LIT) && defined(VERTEX_LIGHT)
+in vec3 vLight;
+#endif
 
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end (view depth)
 #ifdef LIT
-uniform int uDetail;
 uniform vec3 uEye;
-uniform int uDirCount;
-uniform vec3 uDirToLight[MAX_DIR];
-uniform vec3 uDirColor[MAX_DIR];
 uniform int uPointCount;
 uniform vec4 uPointPosRange[MAX_POINT];
 uniform vec3 uPointColor[MAX_POINT];
@@ -80,21 +108,26 @@ uniform vec3 uPointColor[MAX_POINT];
 out vec4 fragColor;
 
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
     vec3 rgb = base.rgb;
 #ifdef LIT
     vec3 n = normalize(vNormal);
-    vec3 ambient = uAmbient;
-    if (uDetail >= 1) ambient *= mix(0.55, 1.15, n.y * 0.5 + 0.5);  // sky above, ground below
-    vec3 light = ambient;
+#ifdef VERTEX_LIGHT
+    vec3 light = vLight;
+#else
+    vec3 light = ambientAndDirectional(n);
+#endif
     vec3 spec = vec3(0.0);
+#if DETAIL >= 2
     vec3 toEye = normalize(uEye - vWorldPos);
-    for (int i = 0; i < uDirCount; ++i) {
-        float d = max(dot(n, uDirToLight[i]), 0.0);
-        light += uDirColor[i] * d;
-        if (uDetail >= 2 && d > 0.0)
+    for (int i = 0; i < uDirCount; ++i)
+        if (dot(n, uDirToLight[i]) > 0.0)
             spec += uDirColor[i] * pow(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0), 32.0) * 0.25;
-    }
+#endif
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(to);
@@ -102,7 +135,9 @@ void main() {
         vec3 l = to / max(dist, 1e-4);
         float d = max(dot(n, l), 0.0) * fall * fall;
         light += uPointColor[i] * d;
-        if (uDetail >= 2 && d > 0.0) spec += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
+#if DETAIL >= 2
+        if (d > 0.0) spec += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
+#endif
     }
     rgb = rgb * light + spec;
 #endif
@@ -112,5 +147,9 @@ void main() {
 )GLSL";
 }  // namespace
 
-std::string shaders::vertexSource(const std::string& name) { return header(name) + kVertex; }
-std::string shaders::fragmentSource(const std::string& name) { return header(name) + kFragment; }
+std::string shaders::vertexSource(const std::string& name, const Variant& v) { return header(name, v) + kDirectional + kVertex; }
+std::string shaders::fragmentSource(const std::string& name, const Variant& v) {
+    // The fragment stage needs the directional part only when it lights per pixel, but the
+    // uniforms it declares are the same either way.
+    return header(name, v) + kDirectional + kFragment;
+}

@@ -2,7 +2,7 @@
 #include <string>
 
 // GLSL 3.30 sources of the drawing pass. One vertex and one fragment source serve every shader
-// name; a few defines pick the variant ("lit", "unlit", "bend").
+// name; a few defines pick the variant ("lit", "unlit", "bend") and the quality level's work.
 //
 // The block shader "bend" curves the level away from the eye the way a curved-world runner does:
 // with z the view depth of a vertex (distance ahead of the eye, left-handed view, +z forward),
@@ -10,8 +10,16 @@
 // so a vertex at depth _Dist moves by exactly _QOffset, one at twice the depth by four times
 // _QOffset, and the ground under the hero (small z) stays put. _Dist below 0.001 counts as 0.001.
 namespace shaders {
-std::string vertexSource(const std::string& shaderName);
-std::string fragmentSource(const std::string& shaderName);
+// What a program is built for, besides its shader name: the quality level's detail (0 to 2),
+// whether ambient and directional light are worked out per vertex (point lights stay per
+// pixel), and whether the material has a texture to sample (otherwise it counts as white).
+struct Variant {
+    int detail = 1;
+    bool vertexLighting = false;
+    bool textured = true;
+};
+std::string vertexSource(const std::string& shaderName, const Variant& variant);
+std::string fragmentSource(const std::string& shaderName, const Variant& variant);
 constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = 8;
 }  // namespace shaders

@@ -49,6 +49,7 @@ TEST_F(QualitySettingsTest, BadTablesAreRefusedWithTheReasonAndLeaveOneLevel) {
         {"{\"levels\": [{\"renderScale\": 3}]}", "renderScale"},
         {"{\"levels\": [{\"antiAliasing\": 3}]}", "antiAliasing"},
         {"{\"levels\": [{\"shadow\": true}]}", "unknown key 'shadow'"},
+        {"{\"levels\": [{\"vertexLighting\": 1}]}", "vertexLighting"},
         {"{\"levels\": [{\"name\": 5}]}", "name"},
         {"not json", "quality.json"},
     };
