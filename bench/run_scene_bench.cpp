@@ -1,0 +1,256 @@
+// The run scene "game" as it ships, set up as the game sets itself up, with the bot playing and
+// the track at its top speed:
+//   - one headless frame (every component and the physics, no window);
+//   - one block swap of the real content: the frame that destroys a block and copies one of
+//     content/templates/blocks in its place, beside the same frame without the swap;
+//   - with a display, one drawn frame at 540 x 960, quality 1, vsync off, against an empty frame
+//     (clear and swap only) in the same run:
+//       xvfb-run -a -s "-screen 0 1280x1024x24" build/release/run_scene_bench
+// Besides Google Benchmark's figures it prints the medians of its own 300-frame runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/AppOptions.h"
+#include "app/Engine.h"
+#include "app/PlatformModules.h"
+#include "audio/AudioListener.h"
+#include "core/RunState.h"
+#include "core/SaveSystem.h"
+#include "game/Bot.h"
+#include "game/GameRegistry.h"
+#include "input/Input.h"
+#include "prefs/PrefStore.h"
+#include "render/QualitySettings.h"
+#include "render/RenderSystem.h"
+#include "scene/Assets.h"
+#include "scene/Layers.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+#include "time/Random.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kBlocks = 6;  // content/templates/blocks/Block1..6.json
+
+// One running game: its engine, its data folder and, with a window, its drawing system.
+struct Run {
+    TempDir data;
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+    bool windowed = false;
+
+    ~Run() {
+        engine.reset();
+        PrefStore::close();
+        Templates::clear();
+        resetRunState();
+        Input::reset();
+        AudioListener::reset();
+    }
+};
+
+std::unique_ptr<Run> run;
+
+// As App::run and main() do it, then a few seconds of play before the track is set to its
+// top speed (it keeps it there: the speed steps stop at the cap).
+struct SpareBlock;
+void forgetSpare();
+std::unique_ptr<Run> startRun(bool windowed) {
+    forgetSpare();
+    run.reset();  // one engine at a time: the game's state is process-wide
+    auto r = std::make_unique<Run>();
+    r->windowed = windowed;
+    resetRunState();
+    Input::reset();
+    AudioListener::reset();
+    Random::seed(5);
+    AppOptions opts;
+    opts.headless = !windowed;
+    opts.quality = 1;
+    opts.dataDir = r->data.path();
+    opts.bot = true;
+    AppOptions::setCurrent(opts);
+    std::string error;
+    auto fail = [&](const std::string& what) {
+        std::fprintf(stderr, "run_scene_bench: %s: %s\n", what.c_str(), error.c_str());
+        std::exit(1);
+    };
+    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
+    r->engine = std::make_unique<Engine>();
+    Engine& e = *r->engine;
+    e.setFixedFrameTime(1.0f / 60.0f);
+    if (!e.loadBuildList(error)) fail("build list");
+    installInput(e, opts);
+    installPhysics(e, opts);
+    installAnimation(e, opts);
+    installAudio(e, opts);
+    if (!installRender(e, opts, error)) fail("window");
+    installUi(e, opts);
+    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
+    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
+    SceneObject& bot = e.createObject("Bot");
+    bot.setKeepOnSceneChange(true);
+    bot.addComponent<Bot>();
+    if (windowed) {
+        r->render = e.system<RenderSystem>();
+        r->render->setVsync(false);
+    }
+    e.runSeconds(3.0);
+    GenerationState::speed = 14;
+    e.runSeconds(1.0);
+    return r;
+}
+
+Run& runFor(bool windowed) {
+    if (!run || run->windowed != windowed) run = startRun(windowed);
+    return *run;
+}
+
+SceneObject& blockTemplate(int k) { return Templates::get("templates/blocks/Block" + std::to_string(k) + ".json"); }
+
+void countDeaths(benchmark::State& state) { state.counters["dead"] = ControllerState::die ? 1 : 0; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F>
+double medianMicros(int n, F f) {
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i) {
+        const auto a = Clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+    }
+    return median(t);
+}
+
+// A spare block far to the side of the street, away from the hero, the camera and the track's
+// queue: swapping it costs what the track's own swap costs without disturbing the run.
+struct SpareBlock {
+    Ref<SceneObject> block;
+    int objects = 0;
+    void swap(Engine& e, int k) {
+        if (block) e.destroy(*block);
+        const size_t before = e.liveObjectCount();
+        block = Ref<SceneObject>(&e.instantiate(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        objects = static_cast<int>(e.liveObjectCount() - before);
+    }
+};
+SpareBlock spare;
+void forgetSpare() { spare = {}; }
+
+}  // namespace
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    Engine& e = *runFor(false).engine;
+    for (auto _ : state) e.tick();
+    state.counters["objects"] = static_cast<double>(e.liveObjectCount());
+    countDeaths(state);
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The frame beside a spare block, without a swap: the base the swap frames compare with.
+void BM_FrameBesideSpareBlock(benchmark::State& state) {
+    Engine& e = *runFor(false).engine;
+    if (!spare.block) spare.swap(e, 1);
+    for (auto _ : state) e.tick();
+    countDeaths(state);
+}
+BENCHMARK(BM_FrameBesideSpareBlock)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Destroy the spare block and copy template Block<k> in its place, then the frame.
+void BM_FrameWithBlockSwap(benchmark::State& state) {
+    Engine& e = *runFor(false).engine;
+    const int k = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        spare.swap(e, k);
+        e.tick();
+    }
+    state.counters["blockObjects"] = spare.objects;
+    countDeaths(state);
+}
+BENCHMARK(BM_FrameWithBlockSwap)->DenseRange(1, kBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DrawnFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    Run& r = runFor(true);
+    for (auto _ : state) r.engine->tick();
+    state.counters["renderers"] = r.render->stats().renderers;
+    state.counters["drawCalls"] = r.render->stats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    countDeaths(state);
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    Run& r = runFor(true);
+    for (auto _ : state) r.render->drawClearOnly();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
+    registerPlatformTypes();
+    registerGameTypes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // Our own medians, one run each.
+    run = startRun(false);
+    Engine& e = *run->engine;
+    const double headless = medianMicros(300, [&] { e.tick(); });
+    std::printf("headless frame: %.1f us (%zu objects%s)\n", headless, e.liveObjectCount(), ControllerState::die ? ", the hero died" : "");
+    spare = {};
+    spare.swap(e, 1);
+    const double plain = medianMicros(300, [&] { e.tick(); });
+    for (int k = 1; k <= kBlocks; ++k) {
+        const double swapped = medianMicros(300, [&] {
+            spare.swap(e, k);
+            e.tick();
+        });
+        std::vector<double> copies;
+        for (int i = 0; i < 100; ++i) {
+            e.destroy(*spare.block);
+            const auto a = Clock::now();
+            spare.block = Ref<SceneObject>(&e.instantiate(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+            copies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+            e.tick();
+        }
+        std::printf("Block%d (%d objects): frame with the swap %.1f us, without %.1f us: the swap costs %.1f us (the copy alone %.1f us)\n", k,
+                    spare.objects, swapped, plain, swapped - plain, median(copies));
+    }
+    spare = {};
+    if (std::getenv("DISPLAY")) {
+        run = startRun(true);
+        RenderSystem& render = *run->render;
+        const double drawn = medianMicros(300, [&] { run->engine->tick(); }) / 1000.0;
+        const double empty = medianMicros(300, [&] { render.drawClearOnly(); }) / 1000.0;
+        std::printf("quality %d (%s), %d renderers in %d draws, %d lights%s\n", QualitySettings::qualityLevel(),
+                    QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().lights,
+                    ControllerState::die ? ", the hero died" : "");
+        std::printf("median frame: run scene %.3f ms (%.0f fps), empty %.3f ms; ratio %.2f\n", drawn, 1000.0 / drawn, empty, drawn / empty);
+    }
+    benchmark::Shutdown();
+    spare = {};
+    run.reset();
+    return 0;
+}
