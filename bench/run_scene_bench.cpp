@@ -142,8 +142,14 @@ struct SpareBlock {
     int objects = 0;
     void swap(Engine& e, int k) {
         if (block) e.destroy(*block);
-        const size_t before = e.liveObjectCount();
         block = Ref<SceneObject>(&e.instantiate(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    }
+    // The copy's object count (walks the whole scene: kept out of the timed loops).
+    void count(Engine& e, int k) {
+        if (block) e.destroy(*block);
+        e.tick();
+        const size_t before = e.liveObjectCount();
+        swap(e, k);
         objects = static_cast<int>(e.liveObjectCount() - before);
     }
 };
@@ -177,6 +183,7 @@ void BM_FrameWithBlockSwap(benchmark::State& state) {
         spare.swap(e, k);
         e.tick();
     }
+    spare.count(e, k);
     state.counters["blockObjects"] = spare.objects;
     countDeaths(state);
 }
@@ -220,9 +227,15 @@ int main(int argc, char** argv) {
     const double headless = medianMicros(300, [&] { e.tick(); });
     std::printf("headless frame: %.1f us (%zu objects%s)\n", headless, e.liveObjectCount(), ControllerState::die ? ", the hero died" : "");
     spare = {};
-    spare.swap(e, 1);
+    // Every template copied a few times first, so the first one measured pays no first-use costs.
+    for (int k = 1; k <= kBlocks; ++k)
+        for (int i = 0; i < 10; ++i) {
+            spare.swap(e, k);
+            e.tick();
+        }
     const double plain = medianMicros(300, [&] { e.tick(); });
     for (int k = 1; k <= kBlocks; ++k) {
+        spare.count(e, k);
         const double swapped = medianMicros(300, [&] {
             spare.swap(e, k);
             e.tick();
