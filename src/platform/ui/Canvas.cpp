@@ -11,3 +11,9 @@ const Canvas* Canvas::of(const SceneObject& obj) {
         if (const Canvas* c = o->getComponent<Canvas>()) return c;
     return nullptr;
 }
+
+void Canvas::onEnable() { live_.push_back(this); }
+
+void Canvas::onDisable() { std::erase(live_, this); }
+
+Canvas::~Canvas() { std::erase(live_, this); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "scene/Component.h"
 #include "scene/Math.h"
 
@@ -16,4 +18,16 @@ public:
     float scale() const;
     // The nearest Canvas on this object or above it; null when there is none.
     static const Canvas* of(const SceneObject& obj);
+    // The canvases that are live now (enabled, on active objects), in the order they came up;
+    // the UI pass starts from these instead of searching the whole scene every frame.
+    static const std::vector<const Canvas*>& live() { return live_; }
+
+    Canvas() = default;
+    Canvas(const Canvas& other) = default;
+    ~Canvas() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    static inline std::vector<const Canvas*> live_;
 };

@@ -48,13 +48,9 @@ void collect(SceneObject& obj, float scale, std::vector<UiSystem::Element>& out)
 
 std::vector<UiSystem::Element> UiSystem::elements() const {
     std::vector<const Canvas*> canvases;
-    if (Engine* engine = Engine::current()) {
-        engine->forEachLive([&](Component& c) {
-            const auto* canvas = dynamic_cast<const Canvas*>(&c);
-            if (!canvas) return;
-            const SceneObject* parent = canvas->object().transform().parent();
-            if (!parent || !Canvas::of(*parent)) canvases.push_back(canvas);  // nested ones draw with their parent
-        });
+    for (const Canvas* canvas : Canvas::live()) {
+        const SceneObject* parent = canvas->object().transform().parent();
+        if (!parent || !Canvas::of(*parent)) canvases.push_back(canvas);  // nested ones draw with their parent
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
