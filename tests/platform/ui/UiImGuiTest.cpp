@@ -25,6 +25,7 @@ protected:
         installInput(engine(), AppOptions{});
         installUi(engine(), AppOptions{});
         ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // leave no imgui.ini behind
         buildUiFonts();
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
