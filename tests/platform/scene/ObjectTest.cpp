@@ -7,16 +7,6 @@
 #include "scene/Transform.h"
 #include "scene/TypeRegistry.h"
 
-namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
-}  // namespace
-
 TEST(EulerAngles, ReadBackInZeroTo360) {
     struct Case {
         Vec3 in;

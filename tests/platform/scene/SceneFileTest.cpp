@@ -7,13 +7,6 @@
 
 using Lines = std::vector<std::string>;
 
-namespace {
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 class SceneFileTest : public CoreTest {
 protected:

@@ -9,6 +9,13 @@
 #include "scene/Ref.h"
 #include "scene/SceneObject.h"
 
+// Each coordinate of a within eps of b.
+inline void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
 // Components made for the engine tests. Probe writes each hook it receives to a journal as
 // "<object name>.<hook>", so tests can check which hooks ran and in what order.
 class Probe : public Component {
