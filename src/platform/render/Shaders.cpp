@@ -121,12 +121,12 @@ void main() {
 #else
     vec3 light = ambientAndDirectional(n);
 #endif
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
 #if DETAIL >= 2
     vec3 toEye = normalize(uEye - vWorldPos);
     for (int i = 0; i < uDirCount; ++i)
         if (dot(n, uDirToLight[i]) > 0.0)
-            spec += uDirColor[i] * pow(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0), 32.0) * 0.25;
+            specular += uDirColor[i] * pow(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0), 32.0) * 0.25;
 #endif
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPosRange[i].xyz - vWorldPos;
@@ -136,10 +136,10 @@ void main() {
         float d = max(dot(n, l), 0.0) * fall * fall;
         light += uPointColor[i] * d;
 #if DETAIL >= 2
-        if (d > 0.0) spec += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
+        if (d > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
 #endif
     }
-    rgb = rgb * light + spec;
+    rgb = rgb * light + specular;
 #endif
     float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog), base.a);

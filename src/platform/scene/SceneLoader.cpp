@@ -15,10 +15,10 @@ using nlohmann::json;
 
 namespace {
 
-size_t countObjects(const json& spec) {
+size_t countObjects(const json& node) {
     size_t n = 1;
-    if (spec.is_object() && spec.contains("children") && spec["children"].is_array())
-        for (const auto& c : spec["children"]) n += countObjects(c);
+    if (node.is_object() && node.contains("children") && node["children"].is_array())
+        for (const auto& c : node["children"]) n += countObjects(c);
     return n;
 }
 
@@ -100,86 +100,86 @@ class Builder {
 public:
     explicit Builder(SceneBuildJob::Context& ctx) : ctx_(ctx) {}
 
-    std::unique_ptr<SceneObject> build(const json& spec, const std::string& parentPath) {
+    std::unique_ptr<SceneObject> build(const json& node, const std::string& parentPath) {
         auto& ctx = ctx_;
         ctx.field_.clear();
         ctx.objectPath_ = parentPath;
-        if (!spec.is_object()) ctx.fail("an object must be a JSON object");
-        const std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        if (!node.is_object()) ctx.fail("an object must be a JSON object");
+        const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
         ctx.objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : node.items()) {
             (void)value;
             if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
                 ctx.field_ = key;
                 ctx.fail("unknown key (expected name, tag, layer, active, position, rotation, scale, components, children, template, keep)");
             }
         }
-        if (name.empty() && !spec.contains("template")) {
+        if (name.empty() && !node.contains("template")) {
             ctx.field_ = "name";
             ctx.fail("every object needs a name");
         }
 
         std::unique_ptr<SceneObject> obj;
-        if (spec.contains("template")) {
+        if (node.contains("template")) {
             ctx.field_ = "template";
-            if (!spec["template"].is_string()) ctx.fail("expected a template path");
-            obj = cloneTree(ctx.templateAt(spec["template"].get<std::string>()));
+            if (!node["template"].is_string()) ctx.fail("expected a template path");
+            obj = cloneTree(ctx.templateAt(node["template"].get<std::string>()));
             if (!name.empty()) obj->setName(name);
             ctx.objectPath_ = parentPath.empty() ? obj->name() : parentPath + "/" + obj->name();
         } else {
             obj = std::make_unique<SceneObject>(name);
         }
 
-        if (spec.contains("tag")) {
+        if (node.contains("tag")) {
             ctx.field_ = "tag";
             std::string tag;
-            FieldCodec<std::string>::read(spec["tag"], tag, ctx);
+            FieldCodec<std::string>::read(node["tag"], tag, ctx);
             obj->setTag(tag);
         }
-        if (spec.contains("layer")) {
+        if (node.contains("layer")) {
             ctx.field_ = "layer";
             std::string layerName;
-            FieldCodec<std::string>::read(spec["layer"], layerName, ctx);
+            FieldCodec<std::string>::read(node["layer"], layerName, ctx);
             const int layer = Layers::nameToLayer(layerName);
             if (layer < 0) ctx.fail("unknown layer '" + layerName + "' (see content/physics.json)");
             obj->setLayer(layer);
         }
-        if (spec.contains("active")) {
+        if (node.contains("active")) {
             ctx.field_ = "active";
             bool on = true;
-            FieldCodec<bool>::read(spec["active"], on, ctx);
+            FieldCodec<bool>::read(node["active"], on, ctx);
             obj->setActive(on);
         }
-        if (spec.contains("keep")) {
+        if (node.contains("keep")) {
             ctx.field_ = "keep";
             bool keep = false;
-            FieldCodec<bool>::read(spec["keep"], keep, ctx);
+            FieldCodec<bool>::read(node["keep"], keep, ctx);
             obj->setKeepOnSceneChange(keep);
         }
-        if (spec.contains("position")) {
+        if (node.contains("position")) {
             ctx.field_ = "position";
-            obj->transform().setLocalPosition(readVec3(spec["position"], ctx, "position"));
+            obj->transform().setLocalPosition(readVec3(node["position"], ctx, "position"));
         }
-        if (spec.contains("rotation")) {
+        if (node.contains("rotation")) {
             ctx.field_ = "rotation";
-            obj->transform().setLocalEulerAngles(readVec3(spec["rotation"], ctx, "rotation"));
+            obj->transform().setLocalEulerAngles(readVec3(node["rotation"], ctx, "rotation"));
         }
-        if (spec.contains("scale")) {
+        if (node.contains("scale")) {
             ctx.field_ = "scale";
-            obj->transform().setLocalScale(readVec3(spec["scale"], ctx, "scale"));
+            obj->transform().setLocalScale(readVec3(node["scale"], ctx, "scale"));
         }
         const std::string myPath = ctx.objectPath_;
-        if (spec.contains("components")) {
+        if (node.contains("components")) {
             ctx.field_ = "components";
-            if (!spec["components"].is_array()) ctx.fail("expected a list of components");
-            for (const auto& cspec : spec["components"]) buildComponent(*obj, cspec, myPath);
+            if (!node["components"].is_array()) ctx.fail("expected a list of components");
+            for (const auto& cnode : node["components"]) buildComponent(*obj, cnode, myPath);
         }
         ++built_;
-        if (spec.contains("children")) {
+        if (node.contains("children")) {
             ctx.objectPath_ = myPath;
             ctx.field_ = "children";
-            if (!spec["children"].is_array()) ctx.fail("expected a list of objects");
-            for (const auto& child : spec["children"]) obj->addChild(build(child, myPath));
+            if (!node["children"].is_array()) ctx.fail("expected a list of objects");
+            for (const auto& child : node["children"]) obj->addChild(build(child, myPath));
         }
         return obj;
     }
@@ -187,17 +187,17 @@ public:
     size_t built() const { return built_; }
 
 private:
-    void buildComponent(SceneObject& obj, const json& cspec, const std::string& objPath) {
+    void buildComponent(SceneObject& obj, const json& cnode, const std::string& objPath) {
         auto& ctx = ctx_;
         ctx.objectPath_ = objPath;
         ctx.field_ = "components";
-        if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string())
+        if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string())
             ctx.fail("each component needs a \"type\"");
-        const std::string typeName = cspec["type"].get<std::string>();
+        const std::string typeName = cnode["type"].get<std::string>();
         const ComponentType* type = TypeRegistry::instance().find(typeName);
         if (!type || !type->create) ctx.fail("unknown component type '" + typeName + "'");
         std::unique_ptr<Component> c = type->create();
-        for (const auto& [key, value] : cspec.items()) {
+        for (const auto& [key, value] : cnode.items()) {
             if (key == "type") continue;
             ctx.field_ = typeName + "." + key;
             if (key == "enabled") {
@@ -274,24 +274,24 @@ bool SceneBuildJob::step(double budgetSeconds) {
             }
             text_.clear();
             if (isTemplate_) {
-                rootSpecs_.push_back(&doc_);
+                rootNodes_.push_back(&doc_);
             } else {
                 if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
                     fail(label_ + ": a scene file is {\"objects\": [ ... ]}");
                     return true;
                 }
-                for (const auto& o : doc_["objects"]) rootSpecs_.push_back(&o);
+                for (const auto& o : doc_["objects"]) rootNodes_.push_back(&o);
             }
-            for (const json* s : rootSpecs_) objectsTotal_ += countObjects(*s);
+            for (const json* s : rootNodes_) objectsTotal_ += countObjects(*s);
             stage_ = Stage::Build;
             if (Clock::now() >= until) return false;
         }
         if (stage_ == Stage::Build) {
-            while (nextRoot_ < rootSpecs_.size()) {
+            while (nextRoot_ < rootNodes_.size()) {
                 Builder b(*ctx_);
-                roots_.push_back(b.build(*rootSpecs_[nextRoot_++], ""));
+                roots_.push_back(b.build(*rootNodes_[nextRoot_++], ""));
                 objectsBuilt_ += b.built();
-                if (Clock::now() >= until && nextRoot_ < rootSpecs_.size()) return false;
+                if (Clock::now() >= until && nextRoot_ < rootNodes_.size()) return false;
             }
             stage_ = Stage::Resolve;
             if (Clock::now() >= until) return false;

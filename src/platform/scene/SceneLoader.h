@@ -46,7 +46,7 @@ private:
     bool haveText_ = false;
     Stage stage_ = Stage::Read;
     nlohmann::json doc_;
-    std::vector<const nlohmann::json*> rootSpecs_;
+    std::vector<const nlohmann::json*> rootNodes_;
     size_t nextRoot_ = 0;
     size_t objectsTotal_ = 0;
     size_t objectsBuilt_ = 0;
