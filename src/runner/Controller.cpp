@@ -116,19 +116,19 @@ void Controller::update() {
 }
 
 void Controller::reviveGracePeriod() {
-    // The grace period after a revive arrives with the next issue.
+    // The grace period after a revive: not built yet.
 }
 
 void Controller::reviveOfferTimeout() {
-    // The revive offer's timeout arrives with the next issue.
+    // The revive offer's timeout: not built yet.
 }
 
 void Controller::resultsPanelDelay() {
-    // The delayed results panel arrives with the next issue.
+    // The delayed results panel: not built yet.
 }
 
 void Controller::guardVisibility() {
-    // Hiding the guard outside the chase arrives with the next issue.
+    // Hiding the guard outside the chase: not built yet.
 }
 
 bool Controller::pauseCheck() {
@@ -144,7 +144,7 @@ bool Controller::pauseCheck() {
 }
 
 void Controller::powerUpDurations() {
-    // The power-up durations from the upgrade levels arrive with the next issue.
+    // The power-up durations from the upgrade levels: not built yet.
 }
 
 void Controller::resume() {
@@ -154,23 +154,23 @@ void Controller::resume() {
 }
 
 void Controller::chaseTimer() {
-    // The chase timer arrives with the next issue.
+    // The chase timer: not built yet.
 }
 
 void Controller::magnetTimer() {
-    // The magnet's timer arrives with the next issue.
+    // The magnet's timer: not built yet.
 }
 
 void Controller::flight() {
-    // The flight on the carpet arrives with the next issue.
+    // The flight on the carpet: not built yet.
 }
 
 void Controller::doubleCoinsTimer() {
-    // The double-coins timer arrives with the next issue.
+    // The double-coins timer: not built yet.
 }
 
 void Controller::bootsTimer() {
-    // The boots' timer arrives with the next issue.
+    // The boots' timer: not built yet.
 }
 
 void Controller::laneChangeWindow() {
@@ -203,7 +203,7 @@ void Controller::crouchTimer() {
 }
 
 void Controller::obstacleProbeOrigin() {
-    // Choosing the obstacle probe's origin arrives with the next issue.
+    // Choosing the obstacle probe's origin: not built yet.
 }
 
 void Controller::touchSwipes() {
@@ -254,19 +254,19 @@ void Controller::keys() {
 }
 
 void Controller::obstacleProbe() {
-    // The obstacle probe (crash and revive offer) arrives with the next issue.
+    // The obstacle probe (crash and revive offer): not built yet.
 }
 
 void Controller::hookahFlicker() {
-    // The hookah's light flicker arrives with the next issue.
+    // The hookah's light flicker: not built yet.
 }
 
 void Controller::pickUpProbe() {
-    // Pick-ups and power-ups arrive with the next issue.
+    // Pick-ups and power-ups: not built yet.
 }
 
 void Controller::flightCoins() {
-    // The coins earned in flight arrive with the next issue.
+    // The coins earned in flight: not built yet.
 }
 
 void Controller::groundProbe() {
@@ -286,7 +286,7 @@ void Controller::groundProbe() {
 }
 
 void Controller::stumble() {
-    // Stumbling on a "koll" block arrives with the next issue.
+    // Stumbling on a "koll" block: not built yet.
 }
 
 void Controller::airborneSwitch() {
@@ -296,7 +296,7 @@ void Controller::airborneSwitch() {
 }
 
 void Controller::sideProbes() {
-    // The side probes (bumping into an obstacle's side) arrive with the next issue.
+    // The side probes (bumping into an obstacle's side): not built yet.
 }
 
 void Controller::sidewaysMotion() {
