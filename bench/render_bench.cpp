@@ -5,6 +5,8 @@
 // from start to the first drawn frame and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
+#include "BenchTiming.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -55,21 +57,6 @@ std::string streetScene() {
     return json{{"objects", objs}}.dump();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double medianFrameMs(int frames, F frame) {
-    std::vector<double> t;
-    for (int i = 0; i < frames; ++i) {
-        const auto a = Clock::now();
-        frame();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-    }
-    return median(t);
-}
 }  // namespace
 
 void BM_Street500(benchmark::State& state) {
@@ -116,8 +103,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const double street = medianFrameMs(300, [] { engine->tick(); });
-    const double empty = medianFrameMs(300, [] { render->drawClearOnly(); });
+    const double street = medianMicros(300, [] { engine->tick(); }) / 1000.0;
+    const double empty = medianMicros(300, [] { render->drawClearOnly(); }) / 1000.0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("quality %d (%s), %d renderers in %d draws, %d lights\n", QualitySettings::qualityLevel(),

@@ -9,6 +9,8 @@
 // Besides Google Benchmark's figures it prints the medians of its own 300-frame runs.
 #include <benchmark/benchmark.h>
 
+#include "BenchTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -119,21 +121,6 @@ SceneObject& blockTemplate(int k) { return Templates::get("templates/blocks/Bloc
 
 void countDeaths(benchmark::State& state) { state.counters["dead"] = ControllerState::die ? 1 : 0; }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double medianMicros(int n, F f) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        const auto a = Clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
-    }
-    return median(t);
-}
 
 // A spare block far to the side of the street, away from the hero, the camera and the track's
 // queue: swapping it costs what the track's own swap costs without disturbing the run.
