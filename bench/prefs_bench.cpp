@@ -112,39 +112,26 @@ void desDecrypt(const void* ctx, size_t length, uint8_t* dst, const uint8_t* src
     des_decrypt(static_cast<const des_ctx*>(ctx), length, dst, src);
 }
 
-void BM_BareNettleForGetInt(benchmark::State& state) {
+// The crypto a GetInt needs, without the store around it: the storage key's MD5 (twice as the
+// read is written: once for the presence test, once for the read; GetInt itself works it out
+// once, the Arg(1) case) and one DES-CBC decipher of the stored value.
+void BM_BareNettle(benchmark::State& state) {
     static const BareWork w;
+    const int digests = static_cast<int>(state.range(0));
     std::array<uint8_t, MD5_DIGEST_SIZE> digest;
     std::vector<uint8_t> plain(w.cipher.size());
     for (auto _ : state) {
-        w.md5(digest);
-        benchmark::DoNotOptimize(digest);
-        w.md5(digest);
-        benchmark::DoNotOptimize(digest);
+        for (int i = 0; i < digests; ++i) {
+            w.md5(digest);
+            benchmark::DoNotOptimize(digest);
+        }
         auto iv = w.iv;
         cbc_decrypt(&w.des, desDecrypt, DES_BLOCK_SIZE, iv.data(), w.cipher.size(), plain.data(), w.cipher.data());
         benchmark::DoNotOptimize(plain.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BareNettleForGetInt);
-
-// The same with one digest: GetInt works the storage key out once for the presence test and the
-// read together, so this is the crypto it actually does.
-void BM_BareNettleOneDigest(benchmark::State& state) {
-    static const BareWork w;
-    std::array<uint8_t, MD5_DIGEST_SIZE> digest;
-    std::vector<uint8_t> plain(w.cipher.size());
-    for (auto _ : state) {
-        w.md5(digest);
-        benchmark::DoNotOptimize(digest);
-        auto iv = w.iv;
-        cbc_decrypt(&w.des, desDecrypt, DES_BLOCK_SIZE, iv.data(), w.cipher.size(), plain.data(), w.cipher.data());
-        benchmark::DoNotOptimize(plain.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_BareNettleOneDigest);
+BENCHMARK(BM_BareNettle)->ArgName("digests")->Arg(2)->Arg(1);
 
 void BM_SetInt(benchmark::State& state) {
     store();
