@@ -173,33 +173,30 @@ void Controller::bootsTimer() {
     // The boots' timer: not built yet.
 }
 
-void Controller::laneChangeWindow() {
-    if (!swiped) return;
+namespace {
+// Every timer of the hero counts up by the frame time and starts again from 0 when it reaches
+// its limit; true in the frame it does.
+bool runsOut(float& timer, float limit) {
     timer += Time::deltaTime();
-    if (timer >= SwipeTimeLimit) {
-        timer = 0.0f;
-        swiped = false;
-    }
+    if (timer < limit) return false;
+    timer = 0.0f;
+    return true;
+}
+}  // namespace
+
+void Controller::laneChangeWindow() {
+    if (swiped && runsOut(timer, SwipeTimeLimit)) swiped = false;
 }
 
 void Controller::jumpWindow() {
-    if (!swiped2) return;
-    timer2 += Time::deltaTime();
-    if (timer2 >= SwipeTimeLimit2) {
-        timer2 = 0.0f;
-        swiped2 = false;
-    }
+    if (swiped2 && runsOut(timer2, SwipeTimeLimit2)) swiped2 = false;
 }
 
 void Controller::crouchTimer() {
-    if (!crouch) return;
-    timer3 += Time::deltaTime();
-    if (timer3 >= kCrouchTime) {
-        timer3 = 0.0f;
-        sc->setEnabled(true);
-        cc->setEnabled(true);
-        crouch = false;
-    }
+    if (!crouch || !runsOut(timer3, kCrouchTime)) return;
+    sc->setEnabled(true);
+    cc->setEnabled(true);
+    crouch = false;
 }
 
 void Controller::obstacleProbeOrigin() {
