@@ -10,7 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/Engine.h"
 #include "app/PlatformModules.h"
-#include "game/GameRegistry.h"
+#include "world/WorldTypes.h"
 #include "scene/Assets.h"
 #include "scene/SceneLoader.h"
 #include "time/Random.h"

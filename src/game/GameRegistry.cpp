@@ -2,6 +2,10 @@
 
 #include "game/Bot.h"
 #include "game/Spinner.h"
+#include "runner/RunnerTypes.h"
+#include "screens/ScreenTypes.h"
+#include "shop/ShopTypes.h"
+#include "world/WorldTypes.h"
 #include "scene/TypeRegistry.h"
 
 void registerGameTypes() {

@@ -1,10 +1,5 @@
 #pragma once
 
-// Registers every component type of the game for the scene files.
+// Registers every component type of the game for the scene files: the game's own and each
+// area's (src/runner, src/world, src/shop, src/screens declare theirs in their own headers).
 void registerGameTypes();
-
-// Each area registers its own components.
-void registerRunnerTypes();   // src/runner
-void registerWorldTypes();    // src/world
-void registerShopTypes();     // src/shop
-void registerScreenTypes();   // src/screens

@@ -1,5 +1,5 @@
 #include "audio/AudioClip.h"
-#include "game/GameRegistry.h"
+#include "runner/RunnerTypes.h"
 #include "render/Light.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"

@@ -1,4 +1,4 @@
-#include "game/GameRegistry.h"
+#include "screens/ScreenTypes.h"
 
 // The menus and screens come with their own issues.
 void registerScreenTypes() {}

@@ -1,4 +1,4 @@
-#include "game/GameRegistry.h"
+#include "shop/ShopTypes.h"
 
 // The wardrobe shop comes with its own issue.
 void registerShopTypes() {}

@@ -1,4 +1,4 @@
-#include "game/GameRegistry.h"
+#include "world/WorldTypes.h"
 
 #include "scene/TypeRegistry.h"
 #include "world/BollAnim.h"

@@ -5,7 +5,7 @@
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/StoreSettings.h"
-#include "game/GameRegistry.h"
+#include "world/WorldTypes.h"
 #include "prefs/DeviceId.h"
 #include "prefs/PrefStore.h"
 #include "scene/SceneLoader.h"
