@@ -1,7 +1,10 @@
 #include "core/SPrefs.h"
 
+#include "log/Log.h"
 #include "prefs/DeviceId.h"
 #include "prefs/PrefStore.h"
+
+#include <fmt/format.h>
 
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
@@ -11,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -31,6 +35,12 @@ const Config& ready() {
     const Config& c = config();
     if (!c.ready) throw std::logic_error("SPrefs was used before SaveSystem::start read the store settings");
     return c;
+}
+
+// Storage keys whose over-long value the log has already named.
+std::unordered_set<std::string>& overLongSaid() {
+    static std::unordered_set<std::string> said;
+    return said;
 }
 
 // Working buffers, reused so that a read or a write allocates nothing once warm.
@@ -298,12 +308,26 @@ bool SPrefs::decrypt(std::string_view stored, std::u16string& text) {
 bool SPrefs::readText(std::string_view key, std::u16string& text) {
     const StorageKey sk = md5(key);
     const std::string* stored = PrefStore::findString({sk.data(), sk.size()});
-    return stored && decrypt(*stored, text);
+    if (!stored) return false;
+    // Some values are read every frame: an over-long one is refused before any work is done on
+    // it, and said once per key.
+    if (stored->size() > kMaxStoredValue) {
+        if (overLongSaid().insert(std::string(sk.data(), sk.size())).second)
+            Log::line(fmt::format("Saved entry '{}' is {} characters long, more than any value this game writes ({}): "
+                                  "it reads as absent",
+                                  key, stored->size(), kMaxStoredValue));
+        return false;
+    }
+    return decrypt(*stored, text);
 }
 
 void SPrefs::write(std::string_view key, std::string_view text) {
     const StorageKey sk = md5(key);
-    PrefStore::setString({sk.data(), sk.size()}, encrypt(text));
+    std::string stored = encrypt(text);
+    if (stored.size() > kMaxStoredValue)
+        Log::line(fmt::format("Saved entry '{}' of {} characters is longer than {}: it will read back as absent", key,
+                              stored.size(), kMaxStoredValue));
+    PrefStore::setString({sk.data(), sk.size()}, std::move(stored));
 }
 
 void SPrefs::SetInt(std::string_view key, int32_t value) {

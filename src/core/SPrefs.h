@@ -38,6 +38,11 @@ public:
     static void DeleteAll();
     static void Save();
 
+    // The longest stored value a read looks at, in Base64 characters. The game's values are
+    // short (an integer's is at most 32 characters); a longer one reads as absent, with one log
+    // line, before it is deciphered. A text of more than about 380 characters cannot be kept.
+    static constexpr size_t kMaxStoredValue = 1024;
+
     // The catalogue's keys, read with the default their readers use.
     static void SetInt(const SaveKey<int32_t>& key, int32_t value) { SetInt(key.name, value); }
     static int32_t GetInt(const SaveKey<int32_t>& key) { return GetInt(key.name, key.absent); }
@@ -45,6 +50,12 @@ public:
     static float GetFloat(const SaveKey<float>& key) { return GetFloat(key.name, key.absent); }
     template <class T>
     static bool HasKey(const SaveKey<T>& key) { return HasKey(key.name); }
+
+    // The storage key an entry of `key` is filed under on this device (32 lowercase hex digits).
+    static std::string storageKeyOf(std::string_view key) {
+        const StorageKey k = md5(key);
+        return {k.begin(), k.end()};
+    }
 
 private:
     friend class SPrefsTestAccess;

@@ -3,8 +3,10 @@
 
 #include "log/Log.h"
 
+#include <fcntl.h>
 #include <nettle/hmac.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -85,45 +87,83 @@ std::string randomIdentifier() {
     return toHex(bytes.data(), bytes.size());
 }
 
-// Writes the identifier beside the store: to a temporary file, then renamed over the kept one,
-// so a crash never leaves half an identifier.
-bool keep(const std::filesystem::path& dataDir, const std::string& id, std::string& why) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    const auto file = dataDir / keptFileName;
-    const auto temp = dataDir / (std::string(keptFileName) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) {
-            why = ec ? ec.message() : std::strerror(errno);
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
             return false;
         }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        why = ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-std::string fromDataFolder(const std::filesystem::path& dataDir) {
-    if (dataDir.empty()) return randomIdentifier();  // a store in memory only: nothing is kept
+// Writes the identifier beside the store: to a new temporary file, synced, then renamed over the
+// kept name and the folder synced, so neither a crash nor a power cut leaves half an identifier.
+bool keep(const std::filesystem::path& dataDir, const std::string& id, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const auto file = dataDir / keptFileName;
+    std::string temp = (dataDir / (std::string(keptFileName) + ".tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = writeAll(fd, id + "\n") && ::fsync(fd) == 0;
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+    if (written && ::rename(temp.c_str(), file.c_str()) == 0) {
+        if (const int dir = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    if (written) why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+}
+
+// The identifier for a data folder that has none yet: the machine's, so that a store written
+// before identifiers were kept stays readable; a random one where the machine has none.
+std::string newIdentifier(const std::filesystem::path& machineIdFile) {
+    const std::string machineId = readSmallFile(machineIdFile);
+    // An image that has not booted yet says "uninitialized" (machine-id(5)).
+    if (!machineId.empty() && machineId != "uninitialized") return fromMachineId(machineId);
+    return randomIdentifier();
+}
+
+// Once an identifier has been used for a data folder it is the folder's for good: every saved
+// entry is filed under it, whatever later happens to the machine id.
+std::string forDataFolder(const std::filesystem::path& dataDir, const std::filesystem::path& machineIdFile) {
+    if (dataDir.empty()) return newIdentifier(machineIdFile);  // a store in memory only: nothing is kept
     const auto file = dataDir / keptFileName;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in || std::filesystem::is_directory(file, ec)) {
+            // It may be fine, only not ours to read now: leave it alone.
+            Log::line("Cannot read the device identifier in " + file.string() + " (" +
+                      (in ? "it is a folder" : std::strerror(errno)) +
+                      "): using one for this session only; saved progress will not be readable");
+            return newIdentifier(machineIdFile);
+        }
         std::string kept = readSmallFile(file);
         if (isIdentifier(kept)) return kept;
-        // Not ours any more: keep it aside and start a new identity.
-        const auto aside = damagedName(dataDir / keptFileName);
+        // Not an identifier any more: keep it aside before a new one takes its name.
+        const auto aside = damagedName(file);
         std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            Log::line("The device identifier in " + file.string() + " is damaged and cannot be moved aside (" +
+                      ec.message() + "): using one for this session only");
+            return newIdentifier(machineIdFile);
+        }
         Log::line("The device identifier in " + file.string() + " is damaged: kept it as " +
                   aside.filename().string() + " and made a new one");
     }
-    std::string id = randomIdentifier();
+    std::string id = newIdentifier(machineIdFile);
     std::string why;
     if (!keep(dataDir, id, why))
         Log::line("Cannot keep the device identifier in " + dataDir.string() + " (" + why +
@@ -134,12 +174,7 @@ std::string fromDataFolder(const std::filesystem::path& dataDir) {
 } // namespace
 
 void DeviceId::init(const std::filesystem::path& dataDir, const std::filesystem::path& machineIdFile) {
-    const std::string machineId = readSmallFile(machineIdFile);
-    // An image that has not booted yet says "uninitialized" (machine-id(5)).
-    if (!machineId.empty() && machineId != "uninitialized")
-        current() = fromMachineId(machineId);
-    else
-        current() = fromDataFolder(dataDir);
+    current() = forDataFolder(dataDir, machineIdFile);
 }
 
 const std::string& DeviceId::get() { return current(); }

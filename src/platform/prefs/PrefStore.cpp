@@ -3,11 +3,14 @@
 
 #include "log/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -110,18 +113,49 @@ std::optional<OpenError> quickCheck(sqlite3* db) {
     return std::nullopt;
 }
 
-// A table named prefs of another shape is not a store this game wrote.
-std::optional<OpenError> checkShape(sqlite3* db) {
-    StmtPtr exists;
-    if (auto e = prepare(db, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", exists)) return e;
-    const int rc = sqlite3_step(exists.get());
+// The one shape this game has ever written: a STRICT table (so a text value is never turned into
+// a number) keyed by its text key. Anything else named prefs, even with the same columns, is
+// not a store this game can use or save into, and is treated as damaged (moved aside whole)
+// before anything is written. Sets `exists` when the table is there.
+std::optional<OpenError> checkShape(sqlite3* db, bool& exists) {
+    exists = false;
+    StmtPtr list;
+    if (auto e = prepare(db, "SELECT type, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'", list))
+        return e;
+    const int rc = sqlite3_step(list.get());
     if (rc == SQLITE_DONE) return std::nullopt;  // a new store
     if (rc != SQLITE_ROW) return sqliteError(db, rc);
-    StmtPtr probe;
-    if (auto e = prepare(db, "SELECT key, type, value FROM prefs", probe)) {
-        e->damaged = true;
+    exists = true;
+    const std::string_view kind(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
+    if (kind != "table") return OpenError{true, "'prefs' is a " + std::string(kind) + ", not a table"};
+    if (sqlite3_column_int(list.get(), 1) != 1) return OpenError{true, "the table 'prefs' is not of this game's shape (not STRICT)"};
+
+    struct Column {
+        std::string_view name, type;
+        int notNull, pk;
+    };
+    static constexpr Column expected[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "ANY", 0, 0}};
+    StmtPtr info;
+    if (auto e = prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", info))
         return e;
+    size_t n = 0;
+    int step;
+    while ((step = sqlite3_step(info.get())) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), i));
+            return std::string_view(t ? t : "");
+        };
+        const bool same = n < std::size(expected) && text(0) == expected[n].name && text(1) == expected[n].type &&
+                          sqlite3_column_int(info.get(), 2) == expected[n].notNull &&
+                          sqlite3_column_int(info.get(), 3) == expected[n].pk;
+        if (!same)
+            return OpenError{true, "the table 'prefs' is not of this game's shape (column " + std::to_string(n + 1) +
+                                       " is '" + std::string(text(0)) + " " + std::string(text(1)) + "')"};
+        ++n;
     }
+    if (step != SQLITE_DONE) return sqliteError(db, step);
+    if (n != std::size(expected))
+        return OpenError{true, "the table 'prefs' is not of this game's shape (" + std::to_string(n) + " columns)"};
     return std::nullopt;
 }
 
@@ -162,44 +196,111 @@ std::optional<OpenError> loadEntries(sqlite3* db, State& s, int& skipped) {
     return std::nullopt;
 }
 
-// WAL with synchronous=FULL: a commit appends to the write-ahead log and syncs that one file, so
-// a save is durable when it returns at the cost of a single fsync. (NORMAL would skip that sync
-// and could lose the last saves on power loss; the rollback journal needs two syncs per commit.)
-std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& s) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+// An SQLite file: URI for a path, with the query given (percent-encoded so that any folder name
+// works).
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (const unsigned char c : file.string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0f];
+        }
+    }
+    out += '?';
+    out += query;
+    return out;
+}
+
+bool canAccess(const std::filesystem::path& p, int how, std::string& why) {
+    if (::faccessat(AT_FDCWD, p.c_str(), how, AT_EACCESS) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+// Opens the store file, checks it, reads every entry and prepares the statements a save needs.
+// A file that opens but cannot be written (read-only, another user's, or in a folder that
+// cannot be written) is read all the same and `readOnly` is set: it is the player's progress,
+// not damage. WAL with synchronous=FULL: a commit appends to the write-ahead log and syncs that
+// one file, so a save is durable when it returns at the cost of a single fsync. (NORMAL would
+// skip that sync and could lose the last saves on power loss; the rollback journal needs two
+// syncs per commit.)
+std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& s, bool folderWritable,
+                                      bool& readOnly) {
+    namespace fs = std::filesystem;
+    readOnly = false;
+    std::error_code ec;
+    std::string why;
+    // A file the game may not read is somebody's, not damage: it is left as it is.
+    if (fs::is_regular_file(file, ec) && !canAccess(file, R_OK, why))
+        return OpenError{false, "the file cannot be read: " + why};
+
+    auto connect = [&](Database& d, std::string_view readOnlyQuery) -> std::optional<OpenError> {
+        sqlite3* raw = nullptr;
+        const int rc = readOnlyQuery.empty()
+                           ? sqlite3_open_v2(file.c_str(), &raw,
+                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+                           : sqlite3_open_v2(fileUri(file, readOnlyQuery).c_str(), &raw,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        d.db.reset(raw);
+        if (rc != SQLITE_OK) return sqliteError(raw, rc);
+        sqlite3_extended_result_codes(raw, 1);
+        // Another copy of the game may hold the file for a moment.
+        sqlite3_busy_timeout(raw, 1000);
+        return quickCheck(raw);
+    };
     Database d;
-    d.db.reset(raw);
-    if (rc != SQLITE_OK) return sqliteError(raw, rc);
-    sqlite3* db = raw;
-    sqlite3_extended_result_codes(db, 1);
-    // Another copy of the game may hold the file for a moment.
-    sqlite3_busy_timeout(db, 1000);
-    if (sqlite3_db_readonly(db, "main") == 1) return OpenError{true, "the file cannot be written"};
+    std::optional<OpenError> e;
+    if (folderWritable) {
+        e = connect(d, {});
+    } else {
+        e = connect(d, "mode=ro");
+        // A store in write-ahead mode needs its shared-memory file beside it, which a folder that
+        // cannot be written cannot take: read the file as it is instead.
+        if (e && !fs::exists(fs::path(file.string() + "-wal"), ec)) {
+            Database again;
+            if (!connect(again, "mode=ro&immutable=1")) {
+                d = std::move(again);
+                e.reset();
+            }
+        }
+    }
+    if (e) return e;
+    sqlite3* db = d.db.get();
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
 
     // Read-only checks first, so a file that is not ours is moved aside exactly as it was.
-    if (auto e = quickCheck(db)) return e;
-    if (auto e = checkShape(db)) return e;
-    if (auto e = exec(db, "PRAGMA journal_mode=WAL")) return e;
-    if (auto e = exec(db, "PRAGMA synchronous=FULL")) return e;
-    if (auto e = exec(db, "CREATE TABLE IF NOT EXISTS prefs("
-                          "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY"
-                          ") STRICT, WITHOUT ROWID")) return e;
+    bool exists = false;
+    if (auto e = checkShape(db, exists)) return e;
     int skipped = 0;
-    if (auto e = loadEntries(db, s, skipped)) return e;
-    if (auto e = prepare(db, "BEGIN IMMEDIATE", d.begin)) return e;
-    if (auto e = prepare(db, "COMMIT", d.commit)) return e;
-    if (auto e = prepare(db, "ROLLBACK", d.rollback)) return e;
-    if (auto e = prepare(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                         d.upsert)) return e;
-    if (auto e = prepare(db, "DELETE FROM prefs WHERE key = ?1", d.remove)) return e;
-    if (auto e = prepare(db, "DELETE FROM prefs", d.removeAll)) return e;
+    if (readOnly) {
+        if (exists)
+            if (auto e = loadEntries(db, s, skipped)) return e;
+    } else {
+        if (auto e = exec(db, "PRAGMA journal_mode=WAL")) return e;
+        if (auto e = exec(db, "PRAGMA synchronous=FULL")) return e;
+        if (auto e = exec(db, "CREATE TABLE IF NOT EXISTS prefs("
+                              "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY"
+                              ") STRICT, WITHOUT ROWID")) return e;
+        if (auto e = loadEntries(db, s, skipped)) return e;
+        if (auto e = prepare(db, "BEGIN IMMEDIATE", d.begin)) return e;
+        if (auto e = prepare(db, "COMMIT", d.commit)) return e;
+        if (auto e = prepare(db, "ROLLBACK", d.rollback)) return e;
+        if (auto e = prepare(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                             d.upsert)) return e;
+        if (auto e = prepare(db, "DELETE FROM prefs WHERE key = ?1", d.remove)) return e;
+        if (auto e = prepare(db, "DELETE FROM prefs", d.removeAll)) return e;
+    }
     if (skipped > 0)
         Log::line("Preference store " + file.string() + ": skipped " + std::to_string(skipped) +
                   " entries this game cannot have written");
-    s.database = std::move(d);
+    // A read-only store keeps no connection: everything it holds is in memory now.
+    if (!readOnly) s.database = std::move(d);
     return std::nullopt;
 }
 
@@ -305,38 +406,52 @@ void PrefStore::open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (!ec && ::access(dataDir.c_str(), W_OK | X_OK) != 0) ec = std::error_code(errno, std::generic_category());
-    if (ec) {
-        Log::line("Cannot write the data folder " + dataDir.string() + " (" + ec.message() +
+    const fs::path file = dataDir / "prefs.sqlite3";
+    std::string folderWhy;
+    const bool folderWritable = !ec && canAccess(dataDir, W_OK | X_OK, folderWhy);
+    if (ec) folderWhy = ec.message();
+    // A folder that cannot be written may still hold the player's progress: it is read below.
+    if (!folderWritable && (ec || !fs::exists(fs::symlink_status(file, ec)))) {
+        Log::line("Cannot write the data folder " + dataDir.string() + " (" + folderWhy +
                   "): progress is kept in memory only and will be lost when the game quits");
         useMemoryOnly(s);
         return;
     }
 
-    const fs::path file = dataDir / "prefs.sqlite3";
-    auto error = openDatabase(file, s);
-    if (error && error->damaged) {
+    bool readOnly = false;
+    auto error = openDatabase(file, s, folderWritable, readOnly);
+    if (error && error->damaged && folderWritable) {
         s.entries.clear();
         s.database = {};
         std::string why;
         if (auto aside = moveAside(file, why)) {
             Log::line("Preference store " + file.string() + " is damaged (" + error->reason +
                       "): moved it aside to " + aside->filename().string() + " and started with an empty store");
-            error = openDatabase(file, s);
+            error = openDatabase(file, s, folderWritable, readOnly);
         } else {
             error->reason += "; it could not be moved aside: " + why;
         }
+    } else if (error && error->damaged) {
+        error->reason += "; it cannot be moved aside in a folder that cannot be written (" + folderWhy + ")";
     }
     if (error) {
         s.entries.clear();
         s.database = {};
         Log::line("Cannot open the preference store " + file.string() + " (" + error->reason +
-                  "): progress is kept in memory only and will be lost when the game quits");
+                  "): the file is left as it is; progress is kept in memory only and will be lost when the game quits");
         useMemoryOnly(s);
         return;
     }
-    s.mode = Mode::persistent;
     s.file = file;
+    if (readOnly) {
+        std::string why = folderWhy;
+        if (folderWritable && canAccess(file, W_OK, why)) why = "the file is read-only";
+        Log::line("Preference store " + file.string() + " cannot be written (" + why +
+                  "): the saved progress was read, but progress from now on will not be saved");
+        s.mode = Mode::readOnly;
+        return;
+    }
+    s.mode = Mode::persistent;
 }
 
 void PrefStore::close() {
@@ -382,6 +497,10 @@ const std::string* PrefStore::findString(std::string_view key) {
 
 bool PrefStore::hasKey(std::string_view key) { return find(key) != nullptr; }
 
+void PrefStore::forEachKey(const std::function<void(std::string_view)>& f) {
+    for (const auto& [key, value] : state().entries) f(key);
+}
+
 void PrefStore::deleteKey(std::string_view key) {
     auto& s = state();
     auto it = s.entries.find(key);
@@ -405,7 +524,9 @@ bool PrefStore::save() {
     if (s.mode != Mode::persistent) {
         s.dirty.clear();
         s.wipe = false;
-        return true;
+        // A store read from a file that cannot be written keeps its changes in memory; the open
+        // said so once.
+        return s.mode != Mode::readOnly;
     }
     Database& d = s.database;
     bool ok = stepDone(d.begin.get());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,19 +21,23 @@ public:
         closed,      // before open() and after close(): reads see nothing, writes are dropped
         persistent,  // backed by DIR/prefs.sqlite3
         memoryOnly,  // no file (empty path, or the data folder cannot be written)
+        readOnly,    // read from a file that cannot be written: changes stay in memory, save() says false
     };
 
     // Opens DIR/prefs.sqlite3, creating the folder and the file when absent, and loads every
-    // entry. A file that is damaged or cannot be opened is moved aside under a time-stamped name
-    // (never deleted) and the store starts empty; a data folder that cannot be written leaves
-    // the store in memory only. Each case says so in one log line. An empty path gives a store
+    // entry. A file that is damaged (not a database, corrupt, a table of another shape) is moved
+    // aside under a time-stamped name (never deleted) and the store starts empty. An intact file
+    // that cannot be written (read-only, another user's, in a folder that cannot be written) is
+    // not damaged: its entries are read and the store is readOnly. A file that cannot be read is
+    // left as it is and the store is in memory only, as it is when the data folder cannot be
+    // written and holds no store. Each case says so in one log line. An empty path gives a store
     // in memory only, silently. Opening again closes (and saves) the previous store first.
     static void open(const std::filesystem::path& dataDir);
     // Saves and forgets every entry.
     static void close();
 
     static Mode mode();
-    // The file behind the store; empty unless mode() is persistent.
+    // The file behind the store; empty unless mode() is persistent or readOnly.
     static const std::filesystem::path& file();
 
     static void setInt(std::string_view key, int32_t value);
@@ -45,10 +50,13 @@ public:
     // another type). Valid until the next write to the store.
     static const std::string* findString(std::string_view key);
     static bool hasKey(std::string_view key);
+    // Calls f with every key held, in no particular order.
+    static void forEachKey(const std::function<void(std::string_view)>& f);
     static void deleteKey(std::string_view key);
     static void deleteAll();
     // The flush. Returns false when the changes could not be written; they stay pending and the
-    // next save tries again (the log says so once per run of failures).
+    // next save tries again (the log says so once per run of failures). A readOnly store always
+    // returns false once changed; its changes stay in memory.
     static bool save();
 
     // Number of transactions committed since open(); lets tests see that an idle save does none.

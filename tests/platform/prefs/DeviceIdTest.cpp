@@ -46,8 +46,9 @@ TEST(DeviceId, IsTheAppsHmacOfTheMachineIdAndNeverTheIdItself) {
         EXPECT_EQ(everythingIn(dataDir).find(machineId), std::string::npos);
     }
 
+    // Another machine's folder gets another identifier.
     writeWholeFile(machineIdFile, "fedcba9876543210fedcba9876543210");
-    DeviceId::init(dataDir, machineIdFile);
+    DeviceId::init(dir.path / "other-data", machineIdFile);
     EXPECT_TRUE(isLowercaseHex64(DeviceId::get()));
     EXPECT_NE(DeviceId::get(), "eadeb782a8e48f676d647a4fc57b4612296ab64b0aceaacad5dec86c019ff2c8");
 }
