@@ -6,4 +6,5 @@ void registerPlatformTypes() {
     registerAudioTypes();
     registerRenderTypes();
     registerUiTypes();
+    registerAdsTypes();
 }

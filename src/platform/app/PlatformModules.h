@@ -13,6 +13,7 @@ void registerAnimationTypes();
 void registerAudioTypes();
 void registerRenderTypes();
 void registerUiTypes();
+void registerAdsTypes();  // the house advert network's view
 
 void installInput(Engine& engine, const AppOptions& options);
 void installPhysics(Engine& engine, const AppOptions& options);

@@ -1,0 +1,15 @@
+#include "ads/HouseAd.h"
+
+#include "ads/HouseAdNetwork.h"
+
+HouseAd::HouseAd(AdKind kind, std::string unitId) : kind_(kind), unitId_(std::move(unitId)) {
+    HouseAdNetwork::get().attach(*this);
+}
+
+HouseAd::~HouseAd() { HouseAdNetwork::get().detach(*this); }
+
+void HouseAd::requestLoad() {
+    ++loadRequests_;
+    loadLeft_ = HouseAdNetwork::get().loadSeconds();
+    HouseAdNetwork::get().ensureView();
+}

@@ -1,0 +1,294 @@
+#include "time/Dates.h"
+
+#include <chrono>
+#include <clocale>
+#include <cwchar>
+#include <cwctype>
+#include <langinfo.h>
+#include <locale.h>
+#include <vector>
+
+namespace {
+
+std::function<DateTime()>& testClock() {
+    static std::function<DateTime()> clock;
+    return clock;
+}
+
+std::chrono::year_month_day toYmd(const DateTime& d) {
+    return std::chrono::year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+                                       std::chrono::day{static_cast<unsigned>(d.day)}};
+}
+
+// A locale handle freed at scope end.
+struct Locale {
+    locale_t handle = nullptr;
+    Locale(int mask, const char* name) {
+        handle = newlocale(mask, name, nullptr);
+        if (!handle) handle = newlocale(mask, "C", nullptr);
+    }
+    ~Locale() {
+        if (handle) freelocale(handle);
+    }
+    Locale(const Locale&) = delete;
+    Locale& operator=(const Locale&) = delete;
+};
+
+// UTF-8 to wide characters (and back) under C.UTF-8, whatever the process locale is.
+std::wstring widen(std::string_view s, locale_t utf8) {
+    const locale_t old = uselocale(utf8);
+    std::wstring out;
+    std::mbstate_t st{};
+    size_t i = 0;
+    while (i < s.size()) {
+        wchar_t wc = 0;
+        const size_t n = std::mbrtowc(&wc, s.data() + i, s.size() - i, &st);
+        if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
+            out.push_back(L'\uFFFD');  // a broken byte reads as an unknown letter
+            st = {};
+            ++i;
+            continue;
+        }
+        if (n == 0) break;
+        out.push_back(wc);
+        i += n;
+    }
+    uselocale(old);
+    return out;
+}
+
+std::wstring lower(std::wstring s, locale_t utf8) {
+    for (auto& c : s) c = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), utf8));
+    return s;
+}
+
+struct NameTable {
+    std::vector<std::pair<std::wstring, int>> months;  // lowercase name -> 1..12
+    std::vector<std::wstring> weekdays;
+
+    void addFrom(locale_t names, locale_t utf8) {
+        auto add = [&](nl_item item) {
+            std::wstring w = lower(widen(nl_langinfo_l(item, names), utf8), utf8);
+            while (!w.empty() && (w.back() == L'.' || std::iswspace(static_cast<wint_t>(w.back())))) w.pop_back();
+            return w;
+        };
+        for (int i = 0; i < 12; ++i) {
+            for (nl_item item : {static_cast<nl_item>(MON_1 + i), static_cast<nl_item>(ABMON_1 + i),
+                                 static_cast<nl_item>(ALTMON_1 + i), static_cast<nl_item>(_NL_ABALTMON_1 + i)}) {
+                std::wstring w = add(item);
+                if (!w.empty()) months.emplace_back(std::move(w), i + 1);
+            }
+        }
+        for (int i = 0; i < 7; ++i) {
+            for (nl_item item : {static_cast<nl_item>(DAY_1 + i), static_cast<nl_item>(ABDAY_1 + i)}) {
+                std::wstring w = add(item);
+                if (!w.empty()) weekdays.push_back(std::move(w));
+            }
+        }
+    }
+    int month(const std::wstring& w) const {
+        for (const auto& [name, m] : months)
+            if (name == w) return m;
+        if (w == L"sept") return 9;
+        return 0;
+    }
+    bool weekday(const std::wstring& w) const {
+        for (const auto& name : weekdays)
+            if (name == w) return true;
+        return false;
+    }
+};
+
+struct Token {
+    bool number = false;
+    std::wstring text;
+    int value = 0;
+    int digits = 0;
+    wchar_t sepBefore = 0;  // the last non-blank separator before this token (' ' for blanks only, 0 for none)
+};
+
+bool tokenize(const std::wstring& s, locale_t utf8, std::vector<Token>& out) {
+    wchar_t sep = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        const wchar_t c = s[i];
+        if (c >= L'0' && c <= L'9') {
+            Token t;
+            t.number = true;
+            t.sepBefore = sep;
+            while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') {
+                if (++t.digits > 4) return false;
+                t.value = t.value * 10 + (s[i] - L'0');
+                ++i;
+            }
+            out.push_back(std::move(t));
+            sep = 0;
+        } else if (iswalpha_l(static_cast<wint_t>(c), utf8) || c == L'\uFFFD') {
+            Token t;
+            t.sepBefore = sep;
+            while (i < s.size() && (iswalpha_l(static_cast<wint_t>(s[i]), utf8) || s[i] == L'\uFFFD')) t.text.push_back(s[i++]);
+            t.text = lower(std::move(t.text), utf8);
+            out.push_back(std::move(t));
+            sep = 0;
+        } else {
+            if (!iswspace_l(static_cast<wint_t>(c), utf8)) sep = c;
+            else if (sep == 0) sep = L' ';
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool isFiller(const std::wstring& w) {
+    static const std::vector<std::wstring> words{L"t", L"am", L"pm", L"of", L"the", L"at", L"de", L"du", L"den", L"um",
+                                                 L"г", L"года", L"в"};
+    for (const auto& f : words)
+        if (f == w) return true;
+    return false;
+}
+
+bool isUtcWord(const std::wstring& w) { return w == L"z" || w == L"utc" || w == L"gmt"; }
+
+}  // namespace
+
+DateTime Dates::now() {
+    if (testClock()) return testClock()();
+    return localFromTime(std::time(nullptr));
+}
+
+void Dates::setClock(std::function<DateTime()> clock) { testClock() = std::move(clock); }
+
+DateTime Dates::localFromTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
+}
+
+DateTime Dates::addDays(const DateTime& d, int days) {
+    const std::chrono::year_month_day ymd{std::chrono::sys_days{toYmd(d)} + std::chrono::days{days}};
+    DateTime out = d;
+    out.year = static_cast<int>(ymd.year());
+    out.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    out.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    return out;
+}
+
+bool Dates::sameDate(const DateTime& a, const DateTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+DateTime Dates::dateOnly(const DateTime& d) { return DateTime{d.year, d.month, d.day, 0, 0, 0}; }
+
+std::string Dates::longDate(const DateTime& d) {
+    Locale names(LC_TIME_MASK, "");
+    std::tm tm{};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day;
+    tm.tm_wday = static_cast<int>(std::chrono::weekday{std::chrono::sys_days{toYmd(d)}}.c_encoding());
+    char buf[128];
+    const size_t n = strftime_l(buf, sizeof buf, "%A, %-d %B %Y", &tm, names.handle);
+    return std::string(buf, n);
+}
+
+std::optional<ParsedDate> Dates::parse(std::string_view text) {
+    Locale utf8(LC_ALL_MASK, "C.UTF-8");
+    Locale player(LC_TIME_MASK, "");
+    Locale english(LC_TIME_MASK, "C");
+    NameTable names;
+    names.addFrom(player.handle, utf8.handle);
+    names.addFrom(english.handle, utf8.handle);
+
+    std::vector<Token> tokens;
+    if (!tokenize(widen(text, utf8.handle), utf8.handle, tokens)) return std::nullopt;
+
+    ParsedDate out;
+    int month = 0;
+    bool haveTime = false, pm = false, am = false;
+    std::vector<const Token*> numbers;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (!t.number) {
+            if (int m = names.month(t.text)) {
+                if (month) return std::nullopt;
+                month = m;
+            } else if (isUtcWord(t.text)) {
+                out.utcOffsetMinutes = 0;
+            } else if (t.text == L"pm") {
+                pm = true;
+            } else if (t.text == L"am") {
+                am = true;
+            } else if (!names.weekday(t.text) && !isFiller(t.text)) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const bool timeFollows = i + 1 < tokens.size() && tokens[i + 1].number && tokens[i + 1].sepBefore == L':';
+        if (timeFollows && !haveTime) {
+            haveTime = true;
+            out.value.hour = t.value;
+            out.value.minute = tokens[++i].value;
+            if (i + 1 < tokens.size() && tokens[i + 1].number && tokens[i + 1].sepBefore == L':')
+                out.value.second = std::min(tokens[++i].value, 59);
+            if (i + 1 < tokens.size() && tokens[i + 1].number && (tokens[i + 1].sepBefore == L'.' || tokens[i + 1].sepBefore == L','))
+                ++i;  // fractions of a second
+            if (i + 1 < tokens.size() && tokens[i + 1].number &&
+                (tokens[i + 1].sepBefore == L'+' || tokens[i + 1].sepBefore == L'-')) {
+                const int sign = tokens[i + 1].sepBefore == L'-' ? -1 : 1;
+                const Token& z = tokens[++i];
+                int minutes = 0;
+                if (z.digits == 4) minutes = (z.value / 100) * 60 + z.value % 100;
+                else if (z.digits <= 2) {
+                    minutes = z.value * 60;
+                    if (i + 1 < tokens.size() && tokens[i + 1].number && tokens[i + 1].sepBefore == L':')
+                        minutes += tokens[++i].value;
+                } else return std::nullopt;
+                out.utcOffsetMinutes = sign * minutes;
+            }
+            continue;
+        }
+        numbers.push_back(&t);
+    }
+
+    int year = 0, day = 0;
+    auto isYear = [](const Token* t) { return t->digits >= 3 || t->value > 31; };
+    if (month) {
+        if (numbers.size() != 2) return std::nullopt;
+        const bool y0 = isYear(numbers[0]), y1 = isYear(numbers[1]);
+        if (y0 == y1) return std::nullopt;
+        year = (y0 ? numbers[0] : numbers[1])->value;
+        day = (y0 ? numbers[1] : numbers[0])->value;
+    } else {
+        if (numbers.size() != 3) return std::nullopt;
+        if (numbers[0]->digits == 4) {
+            year = numbers[0]->value;
+            month = numbers[1]->value;
+            day = numbers[2]->value;
+        } else if (numbers[2]->digits == 4) {
+            year = numbers[2]->value;
+            const bool us = numbers[1]->sepBefore == L'/' && numbers[0]->value <= 12;
+            month = us ? numbers[0]->value : numbers[1]->value;
+            day = us ? numbers[1]->value : numbers[0]->value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
+    out.value.year = year;
+    out.value.month = month;
+    out.value.day = day;
+    if (!toYmd(out.value).ok()) return std::nullopt;
+    if (am && pm) return std::nullopt;
+    if (pm && out.value.hour < 12) out.value.hour += 12;
+    if (am && out.value.hour == 12) out.value.hour = 0;
+    if (out.value.hour > 23 || out.value.minute > 59) return std::nullopt;
+    return out;
+}
+
+DateTime Dates::toLocal(const ParsedDate& p) {
+    if (!p.utcOffsetMinutes) return p.value;
+    using namespace std::chrono;
+    const sys_seconds utc = sys_days{toYmd(p.value)} + hours{p.value.hour} + minutes{p.value.minute} +
+                            seconds{p.value.second} - minutes{*p.utcOffsetMinutes};
+    return localFromTime(static_cast<std::time_t>(utc.time_since_epoch().count()));
+}

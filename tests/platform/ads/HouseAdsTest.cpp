@@ -1,0 +1,286 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "ads/BannerView.h"
+#include "ads/HouseAdNetwork.h"
+#include "ads/InterstitialAd.h"
+#include "ads/MobileAds.h"
+#include "ads/RewardBasedVideoAd.h"
+#include "app/AppOptions.h"
+#include "app/PlatformModules.h"
+#include "input/Input.h"
+#include "input/InputInjector.h"
+#include "ui/Text.h"
+#include "ui/UiRect.h"
+#include "ui/UiSystem.h"
+
+namespace {
+
+constexpr const char* kApp = "bazaar-dash-house";
+
+// The shipped ads.json, a headless engine with input and the canvas, and a record of events.
+class HouseAdsTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        registerUiTypes();
+        registerAdsTypes();
+        Input::reset();
+        installInput(engine(), AppOptions{});
+        installUi(engine(), AppOptions{});
+        HouseAdNetwork::get().reset();
+    }
+    void TearDown() override {
+        HouseAdNetwork::get().reset();
+        Input::reset();
+        EngineFixture::TearDown();
+    }
+    void record(HouseAd& ad, const std::string& who) {
+        ad.onAdLoaded += [this, who] { events.push_back(who + " loaded"); };
+        ad.onAdFailedToLoad += [this, who](const AdFailedToLoadEventArgs& e) { events.push_back(who + " failed: " + e.message); };
+        ad.onAdOpening += [this, who] { events.push_back(who + " opening"); };
+        ad.onAdClosed += [this, who] { events.push_back(who + " closed"); };
+        ad.onAdLeavingApplication += [this, who] { events.push_back(who + " leaving"); };
+    }
+    SceneObject* view(const std::string& path) { return engine().find("HouseAds/" + path); }
+    bool shown(const std::string& path) {
+        SceneObject* o = view(path);
+        return o && o->activeInHierarchy();
+    }
+    void waitForLoads() { engine().runSeconds(HouseAdNetwork::get().loadSeconds() + 0.05); }
+    // A finger down and up at a point given in pixels from the top-left.
+    void tap(float x, float yFromTop) {
+        const float y = Input::screenSize().y - yFromTop;
+        InputInjector::touchDown(7, Vec2(x, y));
+        engine().tick();
+        InputInjector::touchUp(7, Vec2(x, y));
+        engine().tick();
+        engine().tick();
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(HouseAdsTest, InterstitialLoadsAfterAShortTimeShowsOnceAndClosesOnTheButton) {
+    MobileAds::initialize(kApp);
+    InterstitialAd ad("house-interstitial");
+    record(ad, "inter");
+    ad.show();  // nothing loaded: nothing happens
+    EXPECT_TRUE(events.empty());
+    ad.loadAd(AdRequest::empty());
+    engine().tick();
+    EXPECT_FALSE(ad.isLoaded());
+    EXPECT_TRUE(events.empty());
+    waitForLoads();
+    EXPECT_TRUE(ad.isLoaded());
+    EXPECT_EQ(events, std::vector<std::string>{"inter loaded"});
+
+    ad.show();
+    engine().tick();
+    EXPECT_TRUE(MobileAds::fullScreenShowing());
+    EXPECT_FALSE(ad.isLoaded());  // used up
+    EXPECT_TRUE(shown("Cover"));
+    EXPECT_TRUE(shown("Cover/Card/Picture"));
+    EXPECT_FALSE(shown("Cover/Card/Countdown"));
+    ad.show();  // already on the screen and nothing loaded: no second opening
+    ASSERT_TRUE(UiSystem::pressButton(*view("Cover/Card/Close")));
+    engine().tick();
+    EXPECT_FALSE(MobileAds::fullScreenShowing());
+    EXPECT_FALSE(shown("Cover"));
+    EXPECT_EQ(events, (std::vector<std::string>{"inter loaded", "inter opening", "inter closed"}));
+    EXPECT_EQ(ad.loadRequests(), 1);
+}
+
+TEST_F(HouseAdsTest, CoverTakesTouchesMeantForTheGameBeneath) {
+    // The game's own full-screen button hides the marker when it is pressed.
+    loadSceneText(R"({"objects": [
+        {"name": "Marker"},
+        {"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Whole", "components": [
+                {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image"},
+                {"type": "Button", "hide": ["Marker"]}]}]}]})");
+    tap(270, 900);
+    ASSERT_FALSE(engine().find("Marker")->activeSelf()) << "the game's button works without a cover";
+    engine().find("Marker")->setActive(true);
+    MobileAds::initialize(kApp);
+    InterstitialAd ad("house-interstitial");
+    record(ad, "inter");
+    ad.loadAd(AdRequest::empty());
+    waitForLoads();
+    ad.show();
+    engine().tick();
+    // A tap in the middle of the card's lower part lands on the cover, not on what lies
+    // beneath it, and does not close it either.
+    tap(270, 900);
+    EXPECT_TRUE(MobileAds::fullScreenShowing());
+    EXPECT_TRUE(engine().find("Marker")->activeSelf()) << "the tap went through the cover";
+    // The close button sits at the card's top-right corner: 460 x 660 centred on 540 x 960.
+    tap(270 + 230 - 36, 480 - 330 + 36);
+    EXPECT_FALSE(MobileAds::fullScreenShowing());
+    EXPECT_EQ(events.back(), "inter closed");
+}
+
+TEST_F(HouseAdsTest, LoadsThatCannotBeServedFailWithAMessage) {
+    struct Case {
+        const char* app;  // null: not initialised
+        const char* unit;
+        const char* message;
+    } cases[] = {
+        {nullptr, "house-interstitial", "not initialised"},
+        {"someone-else", "house-interstitial", "application 'someone-else' is not known"},
+        {kApp, "ca-app-pub-000/111", "no advert unit 'ca-app-pub-000/111'"},
+        {kApp, "", "no advert unit ''"},
+        {kApp, "house-banner-bottom", "serves banner adverts, not interstitial ones"},
+    };
+    for (const auto& c : cases) {
+        HouseAdNetwork::get().reset();
+        events.clear();
+        if (c.app) MobileAds::initialize(c.app);
+        InterstitialAd ad(c.unit);
+        record(ad, "inter");
+        ad.loadAd(AdRequest::empty());
+        EXPECT_TRUE(events.empty()) << "a load ends on the main loop, not inside loadAd";
+        waitForLoads();
+        ASSERT_EQ(events.size(), 1u) << c.unit;
+        EXPECT_NE(events[0].find(c.message), std::string::npos) << events[0];
+        EXPECT_FALSE(ad.isLoaded());
+        ad.show();
+        EXPECT_FALSE(MobileAds::fullScreenShowing());
+    }
+}
+
+TEST_F(HouseAdsTest, DamagedCardFileFailsEveryLoadWithItsReason) {
+    TempDir content;
+    content.write("ads/ads.json", "{\"appIds\": [\"bazaar-dash-house\"], \"units\": ");
+    useContentDir(content.path());
+    LogCapture log;
+    MobileAds::initialize(kApp);
+    EXPECT_EQ(log.count("content/ads/ads.json does not load"), 1);
+    InterstitialAd ad("house-interstitial");
+    record(ad, "inter");
+    ad.loadAd(AdRequest::empty());
+    waitForLoads();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("does not load"), std::string::npos) << events[0];
+}
+
+TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses) {
+    MobileAds::initialize(kApp);
+    RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
+    record(video, "video");
+    std::vector<Reward> rewards;
+    video.onAdStarted += [this] { events.push_back("video started"); };
+    video.onAdRewarded += [&](const Reward& r) { rewards.push_back(r); };
+    video.loadAd(AdRequest::empty(), "house-rewarded");
+    waitForLoads();
+    ASSERT_TRUE(video.isLoaded());
+    video.show();
+    engine().tick();
+    EXPECT_TRUE(shown("Cover/Card/Countdown"));
+    EXPECT_EQ(view("Cover/Card/Countdown")->getComponent<Text>()->text, "Reward in 5");
+    engine().runSeconds(HouseAdNetwork::get().rewardSeconds() - 0.5);
+    EXPECT_TRUE(rewards.empty());
+    engine().runSeconds(0.6);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].type, "coins");
+    EXPECT_EQ(rewards[0].amount, 10.0);
+    EXPECT_EQ(view("Cover/Card/Countdown")->getComponent<Text>()->text, "Reward earned");
+    engine().runSeconds(2.0);
+    EXPECT_EQ(rewards.size(), 1u) << "paid once";
+    EXPECT_TRUE(MobileAds::fullScreenShowing()) << "stays until the player closes it";
+    ASSERT_TRUE(UiSystem::pressButton(*view("Cover/Card/Close")));
+    engine().tick();
+    EXPECT_EQ(events, (std::vector<std::string>{"video loaded", "video opening", "video started", "video closed"}));
+}
+
+TEST_F(HouseAdsTest, RewardedVideoClosedEarlyPaysNothing) {
+    MobileAds::initialize(kApp);
+    RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
+    int rewards = 0;
+    video.onAdRewarded += [&](const Reward&) { ++rewards; };
+    video.loadAd(AdRequest::empty(), "house-rewarded");
+    waitForLoads();
+    video.show();
+    engine().runSeconds(1.0);
+    ASSERT_TRUE(UiSystem::pressButton(*view("Cover/Card/Close")));
+    engine().runSeconds(HouseAdNetwork::get().rewardSeconds() + 1.0);
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(HouseAdsTest, BannerShowsWhenLoadedHidesAndOpensItsCardOnATap) {
+    MobileAds::initialize(kApp);
+    BannerView banner("house-banner-bottom", AdSize::standard(), AdPosition::Bottom);
+    record(banner, "banner");
+    banner.loadAd(AdRequest::empty());
+    engine().tick();
+    EXPECT_FALSE(shown("Banner"));
+    waitForLoads();
+    EXPECT_TRUE(shown("Banner"));
+    const Rect r = UiRect::rectOf(*view("Banner"));
+    EXPECT_NEAR(r.y + r.height, 960.0f - 4.0f, 1.0f) << "sits at the bottom edge";
+    EXPECT_NEAR(r.width, 320.0f, 1.0f);
+    banner.hide();
+    engine().tick();
+    EXPECT_FALSE(shown("Banner"));
+    banner.show();
+    engine().tick();
+    EXPECT_TRUE(shown("Banner"));
+
+    tap(r.x + r.width / 2, r.y + r.height / 2);
+    EXPECT_TRUE(MobileAds::fullScreenShowing());
+    ASSERT_TRUE(UiSystem::pressButton(*view("Cover/Card/Close")));
+    engine().tick();
+    EXPECT_EQ(events, (std::vector<std::string>{"banner loaded", "banner opening", "banner closed"}));
+}
+
+TEST_F(HouseAdsTest, DestroyedBannerLeavesTheScreenAndRaisesNothingMore) {
+    MobileAds::initialize(kApp);
+    BannerView banner("house-banner-bottom", AdSize::standard(), AdPosition::Top);
+    record(banner, "banner");
+    banner.loadAd(AdRequest::empty());
+    waitForLoads();
+    EXPECT_TRUE(shown("Banner"));
+    const Rect r = UiRect::rectOf(*view("Banner"));
+    EXPECT_NEAR(r.y, 4.0f, 1.0f) << "sits at the top edge";
+    banner.loadAd(AdRequest::empty());
+    banner.destroy();
+    waitForLoads();
+    EXPECT_FALSE(shown("Banner"));
+    EXPECT_EQ(events, std::vector<std::string>{"banner loaded"});
+    banner.loadAd(AdRequest::empty());
+    waitForLoads();
+    EXPECT_EQ(events, std::vector<std::string>{"banner loaded"});
+}
+
+TEST_F(HouseAdsTest, ViewSurvivesSceneChangesAndLoadsGoOn) {
+    MobileAds::initialize(kApp);
+    InterstitialAd ad("house-interstitial");
+    record(ad, "inter");
+    ad.loadAd(AdRequest::empty());
+    loadSceneText(R"({"objects": [{"name": "Other"}]})", "other scene");
+    waitForLoads();
+    EXPECT_NE(view("Cover"), nullptr);
+    EXPECT_TRUE(ad.isLoaded());
+}
+
+TEST_F(HouseAdsTest, CardsTakeTurns) {
+    MobileAds::initialize(kApp);
+    InterstitialAd ad("house-interstitial");
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) {
+        ad.loadAd(AdRequest::empty());
+        waitForLoads();
+        ad.show();
+        engine().tick();
+        titles.push_back(view("Cover/Card/Title")->getComponent<Text>()->text);
+        HouseAdNetwork::get().closeCover();
+    }
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[1], titles[2]);
+}
+
+}  // namespace
