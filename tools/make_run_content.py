@@ -15,6 +15,8 @@ import os
 import random
 import re
 
+import hud_content
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 rng = random.Random(2211)
 
@@ -780,10 +782,7 @@ def game_scene(blocks):
         obj("PickupSound", tag="coinrot", comps=[{"type": "AudioSource", "volume": 1}]),
         obj("Footsteps", tag="footsteps", comps=[{"type": "AudioSource", "volume": 0.8}]),
         obj("Music", tag="gameManager", comps=[{"type": "AudioSource", "clip": "sounds/music.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]),
-        # Stand-ins for the HUD's pause control and results panel, until the HUD exists.
-        obj("PauseButton", tag="pauseMenu"),
-        obj("ResultsPanel", active=False),
-    ]
+    ] + hud_content.hud_objects()
     return {"objects": objects}
 
 

@@ -11,6 +11,7 @@
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "time/Time.h"
+#include "ui/UiRect.h"
 
 namespace {
 constexpr int kBotFinger = 9;
@@ -84,8 +85,25 @@ void Bot::beginSwipe(Move m) {
     ++swipes_;
 }
 
+bool Bot::tapPlay() {
+    // In the menu a player taps the start button; the bot does the same, through the same touches.
+    SceneObject* play = Engine::get().find("Menu/mMenu/Play");
+    if (!play || !play->activeInHierarchy()) return false;
+    const Rect r = UiRect::rectOf(*play);
+    const Vec2 at(r.x + r.width * 0.5f, Input::screenSize().y - (r.y + r.height * 0.5f));  // y up
+    if (swipeFrame_ == 0) {
+        InputInjector::touchDown(kBotFinger, at);
+        swipeFrame_ = 3;
+    } else if (swipeFrame_ == 3) {
+        InputInjector::touchUp(kBotFinger, at);
+        swipeFrame_ = 0;
+    }
+    return true;
+}
+
 void Bot::update() {
     if (!hero_) start();  // a new run scene: find the new hero
+    if (!hero_ && tapPlay()) return;
     // A swipe takes three frames: down, move, up.
     if (swipeFrame_ == 1) {
         InputInjector::touchMove(kBotFinger, swipeTo_);

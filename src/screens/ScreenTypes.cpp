@@ -1,4 +1,74 @@
 #include "screens/ScreenTypes.h"
 
-// The menus and screens come with their own issues.
-void registerScreenTypes() {}
+#include "scene/TypeRegistry.h"
+#include "screens/BackKey.h"
+#include "screens/BestDistance.h"
+#include "screens/LoadScene.h"
+#include "screens/MainMenu.h"
+#include "screens/PauseMenu.h"
+#include "screens/audioM.h"
+#include "render/Texture.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+void registerScreenTypes() {
+    auto& r = TypeRegistry::instance();
+    r.add<PauseMenu>("PauseMenu")
+        .field("coinText", &PauseMenu::coinText)
+        .field("goCoins", &PauseMenu::goCoins)
+        .field("goDist", &PauseMenu::goDist)
+        .field("distanceText", &PauseMenu::distanceText)
+        .field("magnit", &PauseMenu::magnit)
+        .field("kover", &PauseMenu::kover)
+        .field("botu", &PauseMenu::botu)
+        .field("rawX2", &PauseMenu::rawX2)
+        .field("magnitBG", &PauseMenu::magnitBG)
+        .field("koverBG", &PauseMenu::koverBG)
+        .field("botuBG", &PauseMenu::botuBG)
+        .field("rawX2BG", &PauseMenu::rawX2BG)
+        .field("SavB", &PauseMenu::SavB)
+        .field("LampCount", &PauseMenu::LampCount)
+        .op("Paused", &PauseMenu::Paused)
+        .op("PausedOff", &PauseMenu::PausedOff)
+        .op("Rest", &PauseMenu::Rest)
+        .op("Rest2", &PauseMenu::Rest2)
+        .op("MainMenu", &PauseMenu::MainMenu);
+    r.add<MainMenu>("MainMenu")
+        .field("coinT", &MainMenu::coinT)
+        .field("distanc", &MainMenu::distanc)
+        .field("books", &MainMenu::books)
+        .field("vaza", &MainMenu::vaza)
+        .field("zmey", &MainMenu::zmey)
+        .field("medal", &MainMenu::medal)
+        .field("dudka", &MainMenu::dudka)
+        .field("qual", &MainMenu::qual)
+        .field("mMenu", &MainMenu::mMenu)
+        .field("ExitMenu", &MainMenu::ExitMenu)
+        .field("SettingMenu", &MainMenu::SettingMenu)
+        .field("MissionMenu", &MainMenu::MissionMenu)
+        .field("ShopMenu", &MainMenu::ShopMenu)
+        .op("Sets", &MainMenu::Sets)
+        .op("Miss", &MainMenu::Miss)
+        .op("Shop", &MainMenu::Shop)
+        .op("GoBack", &MainMenu::GoBack)
+        .op("QuitGame", &MainMenu::QuitGame)
+        .op("goExit", &MainMenu::goExit)
+        .op("QualityButton", &MainMenu::QualityButton)
+        .op("StartGame", &MainMenu::StartGame)
+        .op("More", &MainMenu::More);
+    r.add<LoadScene>("LoadScene")
+        .field("levelName", &LoadScene::levelName)
+        .field("backgroundBar", &LoadScene::backgroundBar)
+        .field("lineBar", &LoadScene::lineBar)
+        .field("TextureBackground", &LoadScene::TextureBackground);
+    r.add<audioM>("audioM")
+        .field("mutButton", &audioM::mutButton)
+        .field("volumsl", &audioM::volumsl)
+        .field("volpower", &audioM::volpower)
+        .op("isMute", &audioM::isMute)
+        .op("boolM", &audioM::boolM)
+        .op("boolN", &audioM::boolN);
+    r.add<BackKey>("BackKey").field("buttons", &BackKey::buttons).field("onFocusLoss", &BackKey::onFocusLoss);
+    r.add<BestDistance>("BestDistance").field("bestText", &BestDistance::bestText).field("newBest", &BestDistance::newBest);
+}

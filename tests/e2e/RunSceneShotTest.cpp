@@ -1,5 +1,5 @@
-// A plain start of the game under a real window: the run scene plays, the bot swipes, and a
-// screenshot after ten seconds shows the street, the hero in his red vest and the sky's haze.
+// A run started directly (--scene game) under a real window: the run scene plays, the bot swipes,
+// and a screenshot after ten seconds shows the street, the hero in his red vest and the sky's haze.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,11 +51,11 @@ TEST(RunSceneShotTest, APlainStartPlaysTheRunAndShowsTheStreetChase) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
     TempDir dir;
     const std::string shot = (dir.path() / "run.png").string();
-    const GameRun r = runGame({"--bot", "--seed", "5", "--frames", "600", "--fixed-dt", "0.0166667", "--data-dir",
+    const GameRun r = runGame({"--scene", "game", "--bot", "--seed", "5", "--frames", "600", "--fixed-dt", "0.0166667", "--data-dir",
                                dir.path().string(), "--screenshot", shot});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto summary = nlohmann::json::parse(r.lastLine());
-    EXPECT_EQ(summary["scene"], "game");  // the run stands at build index 0
+    EXPECT_EQ(summary["scene"], "game");
     EXPECT_GT(summary["distance"].get<double>(), 30.0);
     EXPECT_GT(summary["swipes"].get<int>(), 0);
 

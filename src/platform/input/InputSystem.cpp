@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/AppFocus.h"
 #include "app/Engine.h"
 #include "app/SdlEvents.h"
 #include "input/Input.h"
@@ -24,6 +25,7 @@ std::optional<Key> InputSystem::keyOf(int sc) {
     case SDL_SCANCODE_DOWN: return Key::Down;
     case SDL_SCANCODE_SPACE: return Key::Space;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // Android's back key
     default: return std::nullopt;
     }
 }
@@ -83,7 +85,11 @@ void InputSystem::handleEvent(const SDL_Event& e) {
             // Nothing is held by a player who is looking at another window.
             Input::releaseAllKeys();
             cancelAllFingers();
+            AppFocus::notifyLost();
         }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        AppFocus::notifyLost();
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

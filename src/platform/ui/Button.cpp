@@ -18,6 +18,7 @@ Component* Button::resolve(const ButtonCall& call, std::string& why) const {
         if (!t) continue;
         if (!call.component.empty() && t->name != call.component) continue;
         if (t->hasOperation(call.operation)) return c.get();
+        if (call.component.empty()) continue;  // the first component that has it
         why = fmt::format("{} has no operation '{}'", t->name, call.operation);
         return nullptr;
     }

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "scene/Component.h"
+#include "scene/Ref.h"
+
+class SceneObject;
+
+// What a phone player expects of the back key (Escape on a desktop) and of leaving the app:
+// Escape presses the first of `buttons` that is on screen, so going back runs exactly the
+// wiring of the button it stands for; losing the window's focus (or going to the background)
+// flushes the saved state and presses `onFocusLoss` when it is on screen (the pause button).
+class BackKey : public Component {
+public:
+    std::vector<Ref<SceneObject>> buttons;  // in order of preference
+    Ref<SceneObject> onFocusLoss;           // pressed when the app loses focus; may be unset
+
+    void start() override;
+    void update() override;
+
+private:
+    uint64_t focusSeen_ = 0;  // AppFocus's count when last looked at
+};

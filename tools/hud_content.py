@@ -1,0 +1,114 @@
+"""The run scene's screens: the heads-up display (coins, distance, lamps, power-up timers, the
+pause control), the revive offer, the pause panel and the results panel.
+
+tools/make_run_content.py puts them into the run scene with `hud_content.hud_objects()`; the
+hero's settings name the objects below by these paths.
+"""
+from ui_content import (COIN, DISC, GOLD, INDIGO, LAMP, RING, ROUND, RUBY, SHADE, TEAL, WHITE, CREAM,
+                        button, call, canvas, fill_parent, image_comp, label, panel_box, rect, text_comp, ui)
+
+RESULTS = "ResultsPanel"                      # Controller.gameOv
+PAUSE_BUTTON = "HUD/TopBar/PauseButton"       # tagged "pauseMenu"
+SAVE_BUTTON = "HUD/SaveButton"                # Controller.saveButton: bound to SavedLife
+SAVE_BUTTON_BG = "HUD/SaveButtonBG"           # Controller.saveButtonBG
+
+# Indicator colours follow the pick-ups' own colours in the street.
+POWER_UPS = [  # (field, background field, name, colour)
+    ("magnit", "magnitBG", "Magnet", [0.85, 0.2, 0.2, 1]),
+    ("botu", "botuBG", "Boots", [0.25, 0.65, 0.35, 1]),
+    ("kover", "koverBG", "Carpet", [0.6, 0.25, 0.75, 1]),
+    ("rawX2", "rawX2BG", "X2", [0.95, 0.3, 0.6, 1]),
+]
+
+
+def pill(name, anchor, pos, size, icon, value_name, value, font=34, children=None, align="left", right=10):
+    """A dark rounded strip, pivot at its anchor, with an icon on the left and a number."""
+    kids = []
+    if icon:
+        kids.append(ui("Icon", rect((0, 0.5), (8, 0), (size[1] - 12, size[1] - 12), pivot=(0, 0.5)), [image_comp(WHITE, icon)]))
+    left = size[1] if icon else 12
+    kids.append(ui(value_name, rect((0, 0), (left, 0), (-left - right, 0), pivot=(0, 0), anchor_max=(1, 1)),
+                   [text_comp(value, font, WHITE, align)]))
+    return ui(name, rect(anchor, pos, size), [image_comp(SHADE, ROUND)], children=kids + (children or []))
+
+
+def power_up_column():
+    items = []
+    for i, (field, bg, name, color) in enumerate(POWER_UPS):
+        dim = [c * 0.35 for c in color[:3]] + [0.85]
+        items.append(ui(name, rect((0, 0), (0, -i * 72), (60, 60), pivot=(0, 1)), [], children=[
+            ui("BG", fill_parent(), [image_comp(dim, DISC)]),
+            ui("Fill", fill_parent(6), [image_comp(color, DISC, fillMethod="radial", fillAmount=1, fillOrigin=0)]),
+        ]))
+    return ui("PowerUps", rect((0, 1), (18, -200), (60, 4 * 72), pivot=(0, 1)), [], children=items)
+
+
+def pause_panel():
+    box = panel_box("Box", (400, 430), [
+        label("Title", "Paused", (0.5, 1), (0, -50), (360, 60), 48, GOLD),
+        button("Resume", "Resume", "HUD", "PausedOff", (0.5, 1), (0, -150), (300, 84), TEAL,
+               hide=["HUD/PausePanel"], show=[PAUSE_BUTTON]),
+        button("Restart", "Restart", "HUD", "Rest", (0.5, 1), (0, -250), (300, 84), RUBY),
+        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 1), (0, -350), (300, 84), INDIGO),
+    ])
+    return ui("PausePanel", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box], active=False)
+
+
+def results_panel():
+    box = panel_box("Box", (460, 520), [
+        label("Title", "Caught!", (0.5, 1), (0, -52), (420, 64), 52, GOLD),
+        ui("Coins", rect((0.5, 1), (0, -140), (300, 60)), [], children=[
+            ui("Icon", rect((0, 0.5), (0, 0), (52, 52), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
+            ui("Value", rect((0, 0), (70, 0), (-70, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 44, WHITE, "left")]),
+        ]),
+        ui("Distance", rect((0.5, 1), (0, -210), (300, 60)), [], children=[
+            ui("Value", rect((0, 0), (0, 0), (-70, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 44, WHITE, "left")]),
+            label("Unit", "m", (1, 0.5), (0, 0), (60, 50), 34, CREAM, "left", pivot=(1, 0.5)),
+        ]),
+        label("Best", "Best 0", (0.5, 1), (0, -270), (400, 40), 30, CREAM),
+        ui("NewBest", rect((0.5, 1), (0, -320), (240, 46)), [image_comp(GOLD, ROUND)], active=False, children=[
+            ui("Caption", fill_parent(), [text_comp("New best!", 30, [0.3, 0.12, 0.02, 1])])]),
+        button("Restart", "Run again", "HUD", "Rest2", (0.5, 0), (0, 140), (320, 84), RUBY),
+        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 0), (0, 46), (320, 76), INDIGO, font=30),
+    ])
+    return canvas(RESULTS, [ui("Shade", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box])], sort=2, active=False)
+
+
+def hud_objects():
+    """The run scene's root objects of the screens: the HUD canvas and the results panel."""
+    top = ui("TopBar", rect((0, 1), (0, 0), (0, 160), pivot=(0.5, 1), anchor_max=(1, 1)), [], children=[
+        pill("Coins", (0, 1), (16, -16), (170, 58), COIN, "Value", "0"),
+        pill("Lamps", (0, 1), (16, -84), (120, 50), LAMP, "Value", "0", font=30),
+        pill("Distance", (1, 1), (-98, -16), (150, 58), None, "Value", "0", align="right", right=46, children=[
+            label("Unit", "m", (1, 0.5), (-10, 0), (30, 40), 28, CREAM, "right", pivot=(1, 0.5))]),
+        button("PauseButton", "II", "HUD", "Paused", (1, 1), (-16, -16), (70, 70), INDIGO, font=34,
+               hide=[PAUSE_BUTTON], show=["HUD/PausePanel"]),
+    ])
+    top["children"][3]["tag"] = "pauseMenu"
+
+    revive_bg = ui("SaveButtonBG", rect((0.5, 0.5), (0, 0), (250, 250)), [image_comp([0, 0, 0, 0.55], DISC)], active=False)
+    ring = ui("Ring", fill_parent(-10), [image_comp(GOLD, RING, fillMethod="radial", fillAmount=1, fillOrigin=0, raycastTarget=False)])
+    revive = button("SaveButton", "Revive", "Hero", "SavedLife", (0.5, 0.5), (0, 0), (180, 180), RUBY, font=32,
+                    component="Controller", children=[
+                        ui("Lamp", rect((0.5, 1), (0, -18), (56, 56), pivot=(0.5, 1)), [image_comp(WHITE, LAMP, raycastTarget=False)]),
+                        ring])
+    revive["active"] = False
+    # The caption sits below the lamp.
+    revive["children"][2]["components"][0] = rect((0, 0), (0, 30), (-12, -100), pivot=(0.5, 0), anchor_max=(1, 0.6))
+
+    pu = {f: "HUD/PowerUps/%s/Fill" % n for f, _, n, _ in POWER_UPS}
+    pu.update({bg: "HUD/PowerUps/%s/BG" % n for _, bg, n, _ in POWER_UPS})
+    pause_menu = {"type": "PauseMenu",
+                  "coinText": "HUD/TopBar/Coins/Value", "goCoins": RESULTS + "/Shade/Box/Coins/Value",
+                  "goDist": RESULTS + "/Shade/Box/Distance/Value", "distanceText": "HUD/TopBar/Distance/Value",
+                  "SavB": SAVE_BUTTON + "/Ring", "LampCount": "HUD/TopBar/Lamps/Value"}
+    for f, bg, _, _ in POWER_UPS:
+        pause_menu[f] = pu[f]
+        pause_menu[bg] = pu[bg]
+    hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel()], sort=1)
+    hud["components"] += [
+        pause_menu,
+        {"type": "BackKey", "buttons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON], "onFocusLoss": PAUSE_BUTTON},
+        {"type": "BestDistance", "bestText": RESULTS + "/Shade/Box/Best", "newBest": RESULTS + "/Shade/Box/NewBest"},
+    ]
+    return [hud, results_panel()]

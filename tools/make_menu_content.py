@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Builds the menu scene, the loading scene, the screens' textures and the build list:
+
+  content/scenes/menu.json      the main menu over a view of the street
+  content/scenes/loading.json   the loading screen that brings up the run
+  content/textures/ui/*.png     the screens' pictures (tools/ui_content.py draws them)
+  content/store.json            the app store's address for the "More" button
+  content/build.json            menu (0), loading (1), the run (2), the engine's sample street
+
+Run it again after changing the menu: python3 tools/make_menu_content.py
+
+Other areas add their parts of the menu from modules of their own: each module listed in
+AREA_MODULES that exists in tools/ offers `extend_menu(scene)`, called with the MenuScene below
+before the scene is written (scene.panel("ShopMenu") is the shop's panel, scene.main_buttons the
+main panel's small buttons, scene.add_root(obj) adds a root object, scene.menu_canvas the canvas).
+"""
+import importlib
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_run_content as run  # noqa: E402  (the street's blocks and the hero's model)
+from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, RUBY, SHADE, TEAL, WHITE, ROUND, button, call,  # noqa: E402
+                        canvas, fill_parent, image_comp, label, panel_box, rect, shadowed_label, text_comp, ui,
+                        write_ui_textures)
+
+ROOT = run.ROOT
+AREA_MODULES = ["shop_content", "gift_content"]
+# The app store's web address; the search page's path and query are the game's own.
+STORE_HOST = "https://play.google.com"
+
+MENU = "Menu"
+SOUND = "Sound"
+
+MISSIONS = [  # (row name, caption, MainMenu field)
+    ("Books", "Collect 100 books", "books"),
+    ("Vases", "Collect 75 vases", "vaza"),
+    ("Snakes", "Collect 30 snakes", "zmey"),
+    ("Medals", "Collect 500 medals", "medal"),
+    ("Flutes", "Collect 80 flutes", "dudka"),
+    ("Distance", "Run 10000 m in one run", "distanc"),
+]
+
+
+class MenuScene:
+    """The menu scene while it is being put together."""
+
+    def __init__(self, roots, menu_canvas, panels, main_buttons):
+        self.roots = roots
+        self.menu_canvas = menu_canvas
+        self.panels = panels
+        self.main_buttons = main_buttons
+
+    def panel(self, name):
+        """The panel object "mMenu", "SettingMenu", "MissionMenu", "ShopMenu" or "ExitMenu"; its
+        "children" list takes new objects (paths: "Menu/<panel>/<child>")."""
+        return self.panels[name]
+
+    def add_root(self, obj):
+        self.roots.append(obj)
+
+
+def back_button(panel, pos=(0, 40), calls=None):
+    return button("Back", "Back", MENU, "GoBack", (0.5, 0), pos, (260, 76), INDIGO, font=30, calls=calls)
+
+
+def box_title(s):
+    return label("Title", s, (0.5, 1), (0, -46), (440, 60), 46, GOLD)
+
+
+def main_panel():
+    small = [
+        button("Missions", "Missions", MENU, "Miss", (0.5, 0), (-170, 150), (160, 76), TEAL, font=26),
+        button("Shop", "Shop", MENU, "Shop", (0.5, 0), (0, 150), (160, 76), TEAL, font=26),
+        button("Settings", "Settings", MENU, "Sets", (0.5, 0), (170, 150), (160, 76), TEAL, font=26,
+               calls=[call(SOUND, "boolM", "audioM")]),
+        button("More", "More games", MENU, "More", (0.5, 0), (-90, 54), (170, 64), INDIGO, font=24),
+        button("Exit", "Exit", MENU, "QuitGame", (0.5, 0), (90, 54), (170, 64), INDIGO, font=24),
+    ]
+    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 260), (320, 120), RUBY, font=56)
+    panel = ui("mMenu", fill_parent(), [], children=[play] + small)
+    return panel, small
+
+
+def settings_panel():
+    path = MENU + "/SettingMenu/Box"
+    rows = [
+        label("QualityName", "Graphics", (0, 1), (40, -130), (180, 50), 30, CREAM, "left"),
+        button("Quality", "Simple", MENU, "QualityButton", (1, 1), (-40, -126), (200, 62), TEAL, font=28),
+        label("SoundName", "Sound", (0, 1), (40, -214), (180, 50), 30, CREAM, "left"),
+        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -210), (200, 62), TEAL, font=28, component="audioM"),
+        label("VolumeName", "Volume", (0, 1), (40, -298), (180, 50), 30, CREAM, "left"),
+        label("Percent", "100%", (1, 1), (-40, -298), (110, 50), 30, WHITE, "right"),
+        ui("Volume", rect((0.5, 1), (0, -360), (380, 34)), [
+            {"type": "Slider", "value": 1, "minValue": 0, "maxValue": 1, "fillColor": GOLD,
+             "backgroundColor": [0.1, 0.05, 0.02, 0.9]}]),
+    ]
+    box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
+        back_button("SettingMenu", calls=[call(SOUND, "boolN", "audioM")])])
+    refs = {"qual": path + "/Quality/Caption", "mutButton": path + "/Mute/Caption", "volumsl": path + "/Volume",
+            "volpower": path + "/Percent"}
+    return ui("SettingMenu", fill_parent(), [], children=[box], active=False), refs
+
+
+def missions_panel():
+    path = MENU + "/MissionMenu/Box"
+    rows, refs = [], {}
+    for i, (name, caption, field) in enumerate(MISSIONS):
+        y = -120 - i * 56
+        rows.append(ui(name, rect((0.5, 1), (0, y), (440, 50)), [image_comp([0, 0, 0, 0.3], ROUND)], children=[
+            label("Caption", caption, (0, 0.5), (16, 0), (280, 44), 24, CREAM, "left"),
+            label("Value", "0", (1, 0.5), (-16, 0), (130, 44), 26, WHITE, "right"),
+        ]))
+        refs[field] = "%s/%s/Value" % (path, name)
+    note = label("Reward", "Complete them all to unlock a special costume", (0.5, 0), (0, 118), (440, 36), 20, GOLD)
+    box = panel_box("Box", (480, 520), [box_title("Missions")] + rows + [note, back_button("MissionMenu")])
+    return ui("MissionMenu", fill_parent(), [], children=[box], active=False), refs
+
+
+def shop_panel():
+    box = panel_box("Box", (480, 520), [box_title("Shop"), back_button("ShopMenu")])
+    return ui("ShopMenu", fill_parent(), [], children=[box], active=False)
+
+
+def exit_panel():
+    box = panel_box("Box", (420, 300), [
+        label("Title", "Leave the bazaar?", (0.5, 1), (0, -60), (380, 60), 36, GOLD),
+        button("Yes", "Leave", MENU, "goExit", (0.5, 0), (-95, 50), (170, 76), RUBY, font=30),
+        button("No", "Stay", MENU, "GoBack", (0.5, 0), (95, 50), (170, 76), TEAL, font=30),
+    ])
+    return ui("ExitMenu", fill_parent(), [], children=[box], active=False)
+
+
+def street_backdrop():
+    """The street at dusk, the hero waiting at the start: two of the run's blocks, a camera, a sun."""
+    hero = run.obj("Hero", pos=(0.5, 0.1, -2.0), rot=(0, 195, 0), children=[run.hero_model()])
+    guard = run.obj("Guard", pos=(-1.8, 0.1, 2.5), rot=(0, 170, 0), children=[run.guard_model()])
+    return [
+        run.obj("Sun", rot=(35, -40, 0), comps=[{"type": "Light", "kind": "directional", "color": [1.0, 0.85, 0.65, 1], "intensity": 1.1}]),
+        run.obj("MainCamera", pos=(0, 3.4, -7.0), rot=(12, 0, 0), comps=[
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 120, "background": [0.95, 0.6, 0.42, 1]}]),
+        run.template_ref("Street", "templates/blocks/Block2.json", (0, 0, -10)),
+        run.template_ref("Street2", "templates/blocks/Block4.json", (0, 0, 20)),
+        hero,
+        guard,
+    ]
+
+
+def menu_scene():
+    main, small = main_panel()
+    settings, settings_refs = settings_panel()
+    missions, mission_refs = missions_panel()
+    shop = shop_panel()
+    exits = exit_panel()
+    purse = ui("Purse", rect((1, 1), (-16, -16), (190, 58)), [image_comp(SHADE, ROUND)], children=[
+        ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
+        ui("Value", rect((0, 0), (62, 0), (-72, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 34, WHITE, "left")]),
+    ])
+    title = ui("Title", rect((0.5, 1), (0, -96), (520, 150)), [], children=[
+        shadowed_label("Name", "Bazaar Dash", (0.5, 1), (0, 0), (520, 90), 72, GOLD),
+        shadowed_label("Tagline", "Run from the sultan's guard!", (0.5, 1), (0, -86), (520, 40), 26, WHITE),
+    ])
+    main_menu = {"type": "MainMenu", "coinT": MENU + "/Purse/Value", "qual": settings_refs["qual"],
+                 "mMenu": MENU + "/mMenu", "ExitMenu": MENU + "/ExitMenu", "SettingMenu": MENU + "/SettingMenu",
+                 "MissionMenu": MENU + "/MissionMenu", "ShopMenu": MENU + "/ShopMenu"}
+    main_menu.update(mission_refs)
+    back_key = {"type": "BackKey", "buttons": [
+        MENU + "/ExitMenu/Box/No", MENU + "/SettingMenu/Box/Back", MENU + "/MissionMenu/Box/Back",
+        MENU + "/ShopMenu/Box/Back", MENU + "/mMenu/Exit"]}
+    menu_canvas = canvas(MENU, [title, main, settings, missions, shop, exits, purse])
+    menu_canvas["components"] += [main_menu, back_key]
+    sound = {"name": SOUND, "components": [dict({"type": "audioM"}, **{k: settings_refs[k] for k in ("mutButton", "volumsl", "volpower")})]}
+    roots = street_backdrop() + [menu_canvas, sound]
+    panels = {"mMenu": main, "SettingMenu": settings, "MissionMenu": missions, "ShopMenu": shop, "ExitMenu": exits}
+    return MenuScene(roots, menu_canvas, panels, small)
+
+
+def loading_scene():
+    return {"objects": [{"name": "Loading", "components": [
+        {"type": "LoadScene", "levelName": "game", "backgroundBar": "textures/ui/bar_back.png",
+         "lineBar": "textures/ui/bar_fill.png", "TextureBackground": "textures/ui/loading_bg.png"}]}]}
+
+
+def write_json(rel, data):
+    run.write(rel, data)
+
+
+def main():
+    write_ui_textures()
+    scene = menu_scene()
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name in AREA_MODULES:
+        if os.path.exists(os.path.join(here, name + ".py")):
+            importlib.import_module(name).extend_menu(scene)
+    write_json("scenes/menu.json", {"objects": scene.roots})
+    write_json("scenes/loading.json", loading_scene())
+    with open(os.path.join(ROOT, "store.json"), "w") as f:
+        f.write(json.dumps({"storeHost": STORE_HOST}, indent=1) + "\n")
+    with open(os.path.join(ROOT, "build.json"), "w") as f:
+        f.write(json.dumps({"scenes": ["menu", "loading", "game", "sample"]}, indent=1) + "\n")
+    print("menu content written to", os.path.normpath(ROOT))
+
+
+if __name__ == "__main__":
+    main()
