@@ -1,6 +1,7 @@
 #include "screens/BackKey.h"
 
 #include "app/AppFocus.h"
+#include "app/AppOptions.h"
 #include "core/SPrefs.h"
 #include "input/Input.h"
 #include "scene/SceneObject.h"
@@ -12,7 +13,8 @@ void BackKey::update() {
     if (AppFocus::lostCount() != focusSeen_) {
         focusSeen_ = AppFocus::lostCount();
         SPrefs::Save();
-        if (SceneObject* b = onFocusLoss.get()) UiSystem::pressButton(*b);
+        // The bot plays on whether anyone looks at its window or not.
+        if (SceneObject* b = onFocusLoss.get(); b && !AppOptions::current().bot) UiSystem::pressButton(*b);
     }
     if (!Input::getKeyDown(Key::Escape)) return;
     for (const auto& ref : buttons)

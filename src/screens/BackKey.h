@@ -10,7 +10,8 @@ class SceneObject;
 // What a phone player expects of the back key (Escape on a desktop) and of leaving the app:
 // Escape presses the first of `buttons` that is on screen, so going back runs exactly the
 // wiring of the button it stands for; losing the window's focus (or going to the background)
-// flushes the saved state and presses `onFocusLoss` when it is on screen (the pause button).
+// flushes the saved state and presses `onFocusLoss` when it is on screen (the pause button;
+// not in a --bot run, which nobody watches).
 class BackKey : public Component {
 public:
     std::vector<Ref<SceneObject>> buttons;  // in order of preference
