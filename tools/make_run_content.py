@@ -16,6 +16,7 @@ import random
 import re
 
 import hud_content
+import outfit_content
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 rng = random.Random(2211)
@@ -754,7 +755,7 @@ def hero():
         # Hero/RayCast, the boots, the carpet model Hero/Carpet/KoverGo, the pick-up and death
         # sounds) are wired when the hero learns to pick up and to crash.
     ]
-    return obj("Hero", tag="Player", layer="Runa-Hero", pos=(0, 0.1, 0), comps=comps, children=children)
+    return outfit_content.dress_run_hero(obj("Hero", tag="Player", layer="Runa-Hero", pos=(0, 0.1, 0), comps=comps, children=children))
 
 
 def camera_rig():
@@ -787,6 +788,7 @@ def game_scene(blocks):
 
 
 def main():
+    outfit_content.mirror_tracks({n: CLIPS[n] for n in HERO_CLIPS}, hero_model())
     for name, data in MATERIALS.items():
         write("materials/%s.json" % name, data)
     for name, data in CLIPS.items():

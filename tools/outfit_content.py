@@ -1,0 +1,443 @@
+#!/usr/bin/env python3
+"""The hero's outfit, shared by the run and the wardrobe shop so both look the same:
+
+  content/textures/costume_*.png   the starting, red and blue clothing, the sultan's robe
+  content/materials/outfit_*.json  the clothing, the special costume, the caps and swords
+
+  dress(model)              puts the hero's clothing parts into the costume material
+  outfit_rigs(model)        the special costume's model "Model2" and the rig "Gear" that carries
+                            the seven caps (on the head) and the four swords (at the left hip)
+  mirror_tracks(clips, m)   copies the hero's clip tracks onto Model2 and Gear so they move
+                            with the body
+  dress_run_hero(hero)      all of it on the run's hero, with the ItemsOn component
+
+make_run_content.py (the run) and shop_content.py (the shop's preview) call these; the files
+are written whenever either runs.
+"""
+import copy
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+COSTUME = "materials/outfit_costume.json"
+TEXTURES = {
+    "start": "textures/costume_start.png",
+    "red": "textures/costume_red.png",
+    "blue": "textures/costume_blue.png",
+}
+# The parts of the hero's model that wear the costume. The first renderer under the model must be
+# one of them: the components put the costume texture on that renderer's (shared) material.
+CLOTHING = ("Pelvis", "Chest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
+
+CAP_NAMES = ["Red small cap", "White prince cap", "Colored cap", "Sultan cap", "Rastaman cap",
+             "Sultan guard cap", "Sultan cap Prime"]
+SWORD_NAMES = ["Knife", "Small sword", "Big sword 1", "Big sword 2"]
+
+# ---------------------------------------------------------------- materials and textures
+
+_MATERIALS = {}
+
+
+def _mat(name, color, texture=None):
+    _MATERIALS[name] = {"shader": "lit", "color": list(color) + [1.0]}
+    if texture:
+        _MATERIALS[name]["mainTexture"] = texture
+    return "materials/outfit_%s.json" % name
+
+
+MAT = {
+    "costume": _mat("costume", (1, 1, 1), TEXTURES["start"]),
+    "hair": _mat("hair", (0.16, 0.1, 0.06)),
+    "skin": "materials/skin.json",
+    "dark": "materials/dark.json",
+    "red": _mat("red", (0.8, 0.1, 0.1)),
+    "fez": _mat("fez", (0.72, 0.06, 0.1)),
+    "black": _mat("black", (0.06, 0.05, 0.05)),
+    "white": _mat("white", (0.97, 0.96, 0.92)),
+    "cream": _mat("cream", (0.98, 0.88, 0.62)),
+    "pearl": _mat("pearl", (1.0, 0.98, 0.95)),
+    "ruby": _mat("ruby", (0.9, 0.05, 0.15)),
+    "emerald": _mat("emerald", (0.05, 0.75, 0.35)),
+    "green": _mat("green", (0.1, 0.6, 0.2)),
+    "yellow": _mat("yellow", (1.0, 0.85, 0.1)),
+    "blue": _mat("blue", (0.15, 0.35, 0.9)),
+    "orange": _mat("orange", (1.0, 0.5, 0.1)),
+    "purple": _mat("purple", (0.45, 0.12, 0.6)),
+    "steel": _mat("steel", (0.8, 0.82, 0.88)),
+    "iron": _mat("iron", (0.3, 0.3, 0.34)),
+    "brass": _mat("brass", (0.85, 0.65, 0.25)),
+    "gold": _mat("gold", (1.0, 0.78, 0.15)),
+    "leather": _mat("leather", (0.35, 0.2, 0.1)),
+    "robe": _mat("robe", (1, 1, 1), "textures/costume_robe.png"),
+    "cape": _mat("cape", (0.75, 0.05, 0.12)),
+    "silk": _mat("silk", (0.98, 0.95, 0.85)),
+}
+
+
+def _clamp(v):
+    return max(0, min(255, int(v)))
+
+
+def write_png(rel, w, h, pixel):
+    """An RGBA PNG under content/ (the standard library is all this needs)."""
+    raw = b"".join(bytes([0]) + b"".join(bytes(_clamp(c) for c in pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def _linen(x, y):
+    # Coarse undyed cotton: a light weave with faint stripes.
+    weave = 10 if (x + y) % 4 < 2 else -6
+    stripe = -18 if x % 16 in (0, 1) else 0
+    return 228 + weave + stripe, 212 + weave + stripe, 178 + weave + stripe, 255
+
+
+def _red_silk(x, y):
+    # Crimson silk with gold diamonds.
+    d = abs((x % 16) - 8) + abs((y % 16) - 8)
+    if d == 7:
+        return 240, 190, 60, 255
+    if d < 2:
+        return 250, 210, 90, 255
+    shade = 12 * math.sin(x * 0.4)
+    return 175 + shade, 18, 32, 255
+
+
+def _blue_silk(x, y):
+    # Royal blue with silver stripes and dots.
+    if y % 16 in (0, 1):
+        return 225, 230, 240, 255
+    if y % 16 == 8 and x % 8 == 4:
+        return 235, 240, 250, 255
+    shade = 10 * math.sin(y * 0.5)
+    return 30, 62 + shade, 175 + shade, 255
+
+
+def _robe(x, y):
+    # The sultan's robe: deep purple with a gold lattice.
+    if x % 16 == 0 or y % 16 == 0:
+        return 245, 200, 70, 255
+    if (x % 16 - 8) ** 2 + (y % 16 - 8) ** 2 < 5:
+        return 235, 60, 90, 255
+    return 92, 24, 120, 255
+
+
+def write_assets():
+    for name, data in _MATERIALS.items():
+        path = os.path.join(ROOT, "materials", "outfit_%s.json" % name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(_json_line(data) + "\n")
+    write_png(TEXTURES["start"], 64, 64, _linen)
+    write_png(TEXTURES["red"], 64, 64, _red_silk)
+    write_png(TEXTURES["blue"], 64, 64, _blue_silk)
+    write_png("textures/costume_robe.png", 64, 64, _robe)
+
+
+def _json_line(data):
+    import json
+    return json.dumps(data)
+
+
+# ---------------------------------------------------------------- shapes
+
+
+def _r(v):
+    return [round(float(x), 4) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, active=None, comps=None, children=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = _r(pos)
+    if rot is not None:
+        o["rotation"] = _r(rot)
+    if scale is not None:
+        o["scale"] = _r(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(name, mesh, mat, pos, size, rot=None):
+    """A primitive at `pos` scaled to `size`: box and sphere span their size, a cylinder is
+    twice its y size tall, a cone as tall as its size with the tip up."""
+    return obj(name, pos=pos, rot=rot, scale=size, comps=[{"type": "MeshRenderer", "mesh": mesh, "material": MAT[mat] if mat in MAT else mat}])
+
+
+def find(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, name)
+        if hit:
+            return hit
+    return None
+
+
+def _pos(model, name, default):
+    n = find(model, name)
+    return tuple(n.get("position", default)) if n else default
+
+
+def _first_renderer(node):
+    for c in node.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            return c
+    for ch in node.get("children", []):
+        hit = _first_renderer(ch)
+        if hit:
+            return hit
+    return None
+
+
+# ---------------------------------------------------------------- the hero in clothing
+
+
+def dress(model):
+    """The clothing parts of the hero's model take the costume material; the turban gives way
+    to hair, so the caps sit on the head."""
+    for name in CLOTHING:
+        part = find(model, name)
+        if part:
+            part["components"][0]["material"] = COSTUME
+    head = find(model, "Head")
+    if head:
+        turban = find(head, "Turban")
+        if turban:
+            turban["components"][0]["material"] = MAT["hair"]
+            turban["position"] = _r((0, 0.045, -0.02))
+            turban["scale"] = _r((0.32, 0.24, 0.32))
+        head["children"] = [c for c in head.get("children", []) if c.get("name") != "TurbanTop"]
+    first = _first_renderer(model)
+    if not first or first.get("material") != COSTUME:
+        raise SystemExit("outfit_content: the first renderer of the hero's model must wear the costume "
+                         "(put one of %s first)" % ", ".join(CLOTHING))
+    return model
+
+
+# ---------------------------------------------------------------- caps (head-local, head centre at 0)
+
+
+def caps():
+    c = []
+    c.append([  # 1 Red small cap: a fez with a black tassel
+        shape("Fez", "cylinder", "fez", (0, 0.17, -0.01), (0.23, 0.075, 0.23), rot=(-6, 0, 0)),
+        shape("Tassel", "cylinder", "black", (0.07, 0.2, -0.06), (0.018, 0.06, 0.018), rot=(0, 0, 25)),
+        shape("TasselEnd", "sphere", "black", (0.1, 0.14, -0.07), (0.05, 0.07, 0.05)),
+    ])
+    c.append([  # 2 White prince cap: a round white turban with a pearl and a plume
+        shape("Wrap", "sphere", "white", (0, 0.12, -0.01), (0.38, 0.26, 0.38)),
+        shape("Band", "sphere", "white", (0, 0.06, 0), (0.4, 0.12, 0.4)),
+        shape("Pearl", "sphere", "pearl", (0, 0.13, 0.19), (0.08, 0.08, 0.06)),
+        shape("Plume", "cone", "white", (0, 0.29, 0.12), (0.06, 0.16, 0.04), rot=(-15, 0, 0)),
+    ])
+    c.append([  # 3 Colored cap: stacked rings of four colours and an orange pompom
+        shape("Ring1", "cylinder", "green", (0, 0.12, 0), (0.31, 0.035, 0.31)),
+        shape("Ring2", "cylinder", "yellow", (0, 0.19, 0), (0.27, 0.035, 0.27)),
+        shape("Ring3", "cylinder", "red", (0, 0.26, 0), (0.22, 0.035, 0.22)),
+        shape("Ring4", "cylinder", "blue", (0, 0.33, 0), (0.17, 0.035, 0.17)),
+        shape("Pompom", "sphere", "orange", (0, 0.4, 0), (0.1, 0.1, 0.1)),
+    ])
+    c.append([  # 4 Sultan cap: a big cream turban with a ruby and a feather
+        shape("Wrap", "sphere", "cream", (0, 0.13, -0.01), (0.46, 0.32, 0.46)),
+        shape("Top", "cone", "gold", (0, 0.31, -0.01), (0.12, 0.12, 0.12)),
+        shape("Ruby", "sphere", "ruby", (0, 0.14, 0.22), (0.1, 0.1, 0.06)),
+        shape("Feather", "box", "white", (0, 0.34, 0.17), (0.05, 0.28, 0.015), rot=(-12, 0, 0)),
+    ])
+    c.append([  # 5 Rastaman cap: a slouchy knit in red, yellow and green
+        shape("Red", "cylinder", "red", (0, 0.08, 0), (0.34, 0.035, 0.34)),
+        shape("Yellow", "cylinder", "yellow", (0, 0.15, -0.01), (0.4, 0.04, 0.4)),
+        shape("Green", "sphere", "green", (0, 0.26, -0.06), (0.36, 0.26, 0.42)),
+    ])
+    c.append([  # 6 Sultan guard cap: a pointed steel helmet with a spike
+        shape("Rim", "cylinder", "iron", (0, 0.08, 0), (0.37, 0.02, 0.37)),
+        shape("Helmet", "cone", "steel", (0, 0.24, 0), (0.36, 0.32, 0.36)),
+        shape("Spike", "cone", "brass", (0, 0.45, 0), (0.05, 0.14, 0.05)),
+        shape("Nasal", "box", "steel", (0, 0.03, 0.165), (0.035, 0.13, 0.02)),
+    ])
+    c.append([  # 7 Sultan cap Prime: a tall purple turban in a gold crown, an emerald and a plume
+        shape("Wrap", "sphere", "purple", (0, 0.2, -0.01), (0.42, 0.44, 0.42)),
+        shape("Crown", "cylinder", "gold", (0, 0.08, 0), (0.44, 0.045, 0.44)),
+        shape("Emerald", "sphere", "emerald", (0, 0.2, 0.21), (0.11, 0.11, 0.07)),
+        shape("Plume", "box", "white", (0, 0.48, 0.1), (0.06, 0.36, 0.015), rot=(-10, 0, 0)),
+    ] + [shape("Point%d" % i, "cone", "gold", (0.2 * math.sin(i * 1.2566), 0.14, 0.2 * math.cos(i * 1.2566)),
+               (0.06, 0.09, 0.06)) for i in range(5)])
+    return [obj("Cap%d" % (i + 1), active=False, children=parts) for i, parts in enumerate(c)]
+
+
+# ---------------------------------------------------------------- swords (hilt up, blade down)
+
+
+def _scimitar(blade, width, scale=1.0):
+    """A curved blade of four segments bending towards +x as it goes down."""
+    segs = [(0.3, 0.0, (0.0, -0.17)), (0.28, 8.0, (0.02, -0.45)), (0.25, 20.0, (0.075, -0.7)), (0.12, 36.0, (0.13, -0.86))]
+    out = []
+    for i, (length, angle, (x, y)) in enumerate(segs):
+        w = width * (1.0 if i < 2 else 0.85 if i == 2 else 0.55)
+        out.append(shape("Blade%d" % (i + 1), "box", blade, (x * scale, y * scale, 0), (w * scale, length * scale, 0.015),
+                         rot=(0, 0, angle)))
+    return out
+
+
+def swords():
+    s = []
+    s.append([  # 1 Knife: a short dagger
+        shape("Blade", "box", "steel", (0, -0.15, 0), (0.05, 0.24, 0.015)),
+        shape("Tip", "cone", "steel", (0, -0.3, 0), (0.05, 0.07, 0.015), rot=(180, 0, 0)),
+        shape("Guard", "box", "brass", (0, -0.02, 0), (0.11, 0.025, 0.03)),
+        shape("Grip", "cylinder", "leather", (0, 0.05, 0), (0.035, 0.06, 0.035)),
+        shape("Pommel", "sphere", "brass", (0, 0.12, 0), (0.05, 0.05, 0.05)),
+    ])
+    s.append([  # 2 Small sword: a straight short sword with a brass cross-guard
+        shape("Blade", "box", "steel", (0, -0.3, 0), (0.065, 0.52, 0.015)),
+        shape("Tip", "cone", "steel", (0, -0.6, 0), (0.065, 0.09, 0.015), rot=(180, 0, 0)),
+        shape("Guard", "box", "brass", (0, -0.02, 0), (0.22, 0.03, 0.04)),
+        shape("Grip", "cylinder", "leather", (0, 0.07, 0), (0.04, 0.07, 0.04)),
+        shape("Pommel", "sphere", "brass", (0, 0.15, 0), (0.06, 0.06, 0.06)),
+    ])
+    s.append(_scimitar("steel", 0.09) + [  # 3 Big sword 1: a steel scimitar
+        shape("Guard", "box", "iron", (0, -0.01, 0), (0.24, 0.035, 0.05)),
+        shape("Grip", "cylinder", "leather", (0, 0.08, 0), (0.045, 0.08, 0.045)),
+        shape("Pommel", "sphere", "iron", (0, 0.18, 0), (0.065, 0.065, 0.065)),
+    ])
+    s.append(_scimitar("gold", 0.12, 1.08) + [  # 4 Big sword 2: a golden scimitar with jewels
+        shape("Guard", "box", "gold", (0, -0.01, 0), (0.3, 0.05, 0.06)),
+        shape("Ruby", "sphere", "ruby", (0, -0.01, 0.035), (0.07, 0.07, 0.04)),
+        shape("Grip", "cylinder", "purple", (0, 0.09, 0), (0.05, 0.085, 0.05)),
+        shape("Pommel", "sphere", "emerald", (0, 0.2, 0), (0.08, 0.08, 0.08)),
+    ])
+    # Hung at the left hip, the blade tilted back and a little out, its flat to the camera.
+    return [obj("Sword%d" % (i + 1), active=False, pos=(-0.3, 0.02, 0.03), rot=(22, 0, -8), children=parts)
+            for i, parts in enumerate(s)]
+
+
+# ---------------------------------------------------------------- the special costume and the gear rig
+
+
+def _limb(name, pivot, length, width, mat, foot=None, hand=None):
+    ch = [shape(name + "Mesh", "capsule", mat, (0, -length / 2, 0), (width, length / 2, width))]
+    if foot:
+        ch.append(shape(name + "Foot", "box", foot, (0, -length + 0.02, 0.07), (width * 1.15, 0.08, width * 1.9)))
+        ch.append(shape(name + "Toe", "cone", foot, (0, -length + 0.07, 0.22), (0.06, 0.1, 0.06), rot=(-60, 0, 0)))
+    if hand:
+        ch.append(shape(name + "Hand", "sphere", hand, (0, -length, 0), (width * 0.9, width * 0.9, width * 0.9)))
+    return obj(name, pos=pivot, children=ch)
+
+
+def special_model(model):
+    """Sultan Borune: a purple robe with a gold lattice, a red cape, a great turban and a beard.
+    Same bones as the hero, so the hero's clips move it."""
+    hips, torso, head = _pos(model, "Hips", (0, 0.95, 0)), _pos(model, "Torso", (0, 0.05, 0)), _pos(model, "Head", (0, 0.78, 0))
+    arm_l, arm_r = _pos(model, "ArmL", (-0.3, 0.52, 0)), _pos(model, "ArmR", (0.3, 0.52, 0))
+    leg_l, leg_r = _pos(model, "LegL", (-0.12, -0.05, 0)), _pos(model, "LegR", (0.12, -0.05, 0))
+    head_parts = [
+        shape("Face", "sphere", "skin", (0, 0, 0), (0.3, 0.32, 0.3)),
+        shape("Beard", "sphere", "black", (0, -0.11, 0.08), (0.22, 0.18, 0.16)),
+        shape("EyeL", "sphere", "dark", (-0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
+        shape("EyeR", "sphere", "dark", (0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
+        shape("Turban", "sphere", "silk", (0, 0.14, -0.01), (0.5, 0.34, 0.5)),
+        shape("TurbanBand", "cylinder", "gold", (0, 0.05, 0), (0.42, 0.03, 0.42)),
+        shape("Ruby", "sphere", "ruby", (0, 0.15, 0.24), (0.1, 0.1, 0.06)),
+        shape("Plume", "box", "white", (0, 0.36, 0.18), (0.06, 0.3, 0.015), rot=(-14, 0, 0)),
+    ]
+    torso_parts = [
+        shape("Coat", "box", "robe", (0, 0.3, 0), (0.5, 0.6, 0.3)),
+        shape("Collar", "box", "gold", (0, 0.58, 0), (0.42, 0.06, 0.32)),
+        shape("Belt", "box", "gold", (0, 0.04, 0), (0.54, 0.1, 0.33)),
+        shape("Buckle", "sphere", "ruby", (0, 0.04, 0.17), (0.1, 0.1, 0.05)),
+        shape("Cape", "box", "cape", (0, 0.08, -0.2), (0.56, 1.1, 0.04), rot=(-7, 0, 0)),
+        obj("Head", pos=head, children=head_parts),
+        _limb("ArmL", arm_l, 0.55, 0.15, "robe", hand="skin"),
+        _limb("ArmR", arm_r, 0.55, 0.15, "robe", hand="skin"),
+    ]
+    hips_parts = [
+        shape("Robe", "cone", "robe", (0, -0.27, 0), (0.62, 0.6, 0.46)),
+        obj("Torso", pos=torso, children=torso_parts),
+        _limb("LegL", leg_l, 0.85, 0.16, "silk", foot="gold"),
+        _limb("LegR", leg_r, 0.85, 0.16, "silk", foot="gold"),
+    ]
+    return obj("Model2", active=False, children=[obj("Hips", pos=hips, children=hips_parts)])
+
+
+def gear_rig(model):
+    """Bones without a body: caps on the head, swords at the hip, shown whatever the costume."""
+    hips, torso, head = _pos(model, "Hips", (0, 0.95, 0)), _pos(model, "Torso", (0, 0.05, 0)), _pos(model, "Head", (0, 0.78, 0))
+    return obj("Gear", children=[obj("Hips", pos=hips, children=[
+        obj("Torso", pos=torso, children=[obj("Head", pos=head, children=caps())]),
+    ] + swords())])
+
+
+def outfit_rigs(model):
+    return [special_model(model), gear_rig(model)]
+
+
+def cap_paths(root):
+    return ["%s/Gear/Hips/Torso/Head/Cap%d" % (root, i) for i in range(1, 8)]
+
+
+def sword_paths(root):
+    return ["%s/Gear/Hips/Sword%d" % (root, i) for i in range(1, 5)]
+
+
+def _paths(node, prefix=""):
+    here = prefix + node["name"]
+    out = {here}
+    for c in node.get("children", []):
+        out |= _paths(c, here + "/")
+    return out
+
+
+def mirror_tracks(clips, model, source="Model"):
+    """Every clip track on the hero's model also drives the same bone of Model2 and Gear, where
+    that bone exists. Run before the clips are written; running it twice adds nothing."""
+    targets = [(r["name"], _paths(r)) for r in outfit_rigs(model)]
+    for data in clips.values():
+        have = {t["path"] for t in data["tracks"]}
+        added = []
+        for t in data["tracks"]:
+            p = t["path"]
+            if p != source and not p.startswith(source + "/"):
+                continue
+            for name, paths in targets:
+                q = name + p[len(source):]
+                if q in paths and q not in have:
+                    c = copy.deepcopy(t)
+                    c["path"] = q
+                    added.append(c)
+                    have.add(q)
+        data["tracks"].extend(added)
+
+
+def items_on(root):
+    return {"type": "ItemsOn", "Mesh1": root + "/Model", "Mesh2": root + "/Model2",
+            "mechOn": sword_paths(root), "capOn": cap_paths(root),
+            "SCostum": TEXTURES["start"], "RCostum": TEXTURES["red"], "GCostum": TEXTURES["blue"]}
+
+
+def dress_run_hero(hero):
+    """The run's hero: clothing, the special costume, the gear rig and ItemsOn. Writes the
+    outfit's textures and materials."""
+    write_assets()
+    children = hero["children"]
+    model = next(c for c in children if c["name"] == "Model")
+    dress(model)
+    at = children.index(model) + 1
+    children[at:at] = outfit_rigs(model)
+    hero["components"].append(items_on(hero["name"]))
+    return hero
