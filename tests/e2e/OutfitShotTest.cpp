@@ -59,7 +59,7 @@ void saveOutfit(const std::filesystem::path& dir, int costume, int cap, int swor
 
 std::string runShot(const TempDir& dir, const std::string& name) {
     const std::string shot = (dir.path() / (name + ".png")).string();
-    const GameRun r = runGame({"--seed", "5", "--frames", "90", "--fixed-dt", "0.0166667", "--data-dir",
+    const GameRun r = runGame({"--scene", "game", "--seed", "5", "--frames", "90", "--fixed-dt", "0.0166667", "--data-dir",
                                (dir.path() / "data").string(), "--screenshot", shot});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     if (const char* keep = std::getenv("BD_SHOT_DIR"))
