@@ -1,7 +1,10 @@
 #include "screens/ScreenTypes.h"
 
 #include "scene/TypeRegistry.h"
+#include "screens/AdsManager.h"
 #include "screens/BackKey.h"
+#include "screens/DailyGiftController.h"
+#include "screens/DailyGiftItem.h"
 #include "screens/BestDistance.h"
 #include "screens/LoadScene.h"
 #include "screens/MainMenu.h"
@@ -71,4 +74,43 @@ void registerScreenTypes() {
         .op("boolN", &audioM::boolN);
     r.add<BackKey>("BackKey").field("buttons", &BackKey::buttons).field("onFocusLoss", &BackKey::onFocusLoss);
     r.add<BestDistance>("BestDistance").field("bestText", &BestDistance::bestText).field("newBest", &BestDistance::newBest);
+    r.add<DailyGiftItem>("DailyGiftItem")
+        .field("day", &DailyGiftItem::day)
+        .field("giftInfo", &DailyGiftItem::giftInfo)
+        .field("GiftedPanel", &DailyGiftItem::GiftedPanel)
+        .field("GiftedText", &DailyGiftItem::GiftedText)
+        .field("GetGiftButton", &DailyGiftItem::GetGiftButton)
+        .field("LockedPanel", &DailyGiftItem::LockedPanel)
+        .op("OnClickGetGift", &DailyGiftItem::OnClickGetGift)
+        .op("CannotGetGiftYet", &DailyGiftItem::CannotGetGiftYet)
+        .op("CanGetGift", &DailyGiftItem::CanGetGift)
+        .op("AlreadyCollected", &DailyGiftItem::AlreadyCollected);
+    r.add<DailyGiftController>("DailyGiftController")
+        .field("LockeInActiveGifts", &DailyGiftController::LockeInActiveGifts)
+        .field("UseOnlineTime", &DailyGiftController::UseOnlineTime)
+        .field("ChangeDayName", &DailyGiftController::ChangeDayName)
+        .field("ChangeGiftInfo", &DailyGiftController::ChangeGiftInfo)
+        .field("MaxDayCount", &DailyGiftController::MaxDayCount)
+        .field("NoInternetMessage", &DailyGiftController::NoInternetMessage)
+        .field("OnlineTimeUrl", &DailyGiftController::OnlineTimeUrl)
+        .field("pl", &DailyGiftController::pl)
+        .op("GetGift", &DailyGiftController::GetGift)
+        .op("Save", &DailyGiftController::Save)
+        .op("Load", &DailyGiftController::Load)
+        .op("SetInfos", &DailyGiftController::SetInfos)
+        .op("ShowNoInternetPanel", &DailyGiftController::ShowNoInternetPanel)
+        .op("HideNoInternetPanel", &DailyGiftController::HideNoInternetPanel);
+    r.add<AdsManager>("AdsManager")
+        .field("androidBannerId", &AdsManager::androidBannerId)
+        .field("androidInterstitialId", &AdsManager::androidInterstitialId)
+        .field("androidRewardedId", &AdsManager::androidRewardedId)
+        .field("IOSBannerId", &AdsManager::IOSBannerId)
+        .field("IOSInterstitialId", &AdsManager::IOSInterstitialId)
+        .field("IOSRewardedId", &AdsManager::IOSRewardedId)
+        .field("appId", &AdsManager::appId)
+        .op("ShowInterAd", &AdsManager::ShowInterAd)
+        .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo)
+        .op("ShowBannerAd", &AdsManager::ShowBannerAd)
+        .op("HideBannerAd", &AdsManager::HideBannerAd)
+        .op("DestroyBannerAd", &AdsManager::DestroyBannerAd);
 }
