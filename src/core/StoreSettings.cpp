@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "scene/ContentFile.h"
+
 namespace {
 
 int hexDigit(char c) {
@@ -55,10 +57,10 @@ std::optional<StoreSettings> StoreSettings::load(const std::filesystem::path& co
         return std::nullopt;
     };
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("the file cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("it is not valid JSON");
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) return fail("the file cannot be read (" + why + ")");
+    nlohmann::json doc;
+    if (!ContentFile::parseJson(text, doc, why)) return fail("it is " + why);
     if (!doc.is_object()) return fail("it must hold one JSON object");
 
     StoreSettings s;

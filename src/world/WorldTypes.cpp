@@ -23,9 +23,9 @@ void registerWorldTypes() {
     r.add<Generation>("Generation")
         .field("blocksPrefabs", &Generation::blocksPrefabs)
         .field("speedAddDistance", &Generation::speedAddDistance)
-        .field("speedAdd", &Generation::speedAdd)
-        .field("speedMax", &Generation::speedMax)
-        .field("BlockCounth", &Generation::BlockCounth)
+        .field("speedAdd", &Generation::speedAdd).range(0, 100)
+        .field("speedMax", &Generation::speedMax).range(0, 100)
+        .field("BlockCounth", &Generation::BlockCounth).range(1, 5)
         .op("AddSpeed", &Generation::AddSpeed);
     r.add<GuardFollow>("GuardFollow")
         .field("target", &GuardFollow::target)

@@ -30,7 +30,9 @@ std::string GameRun::lastLine() const {
     return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-GameRun runGame(const std::vector<std::string>& args) {
+GameRun runGame(const std::vector<std::string>& args) { return runGameThrough({}, args); }
+
+GameRun runGameThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args) {
     TempDir io;
     const std::string outFile = (io.path() / "out").string();
     const std::string errFile = (io.path() / "err").string();
@@ -38,14 +40,15 @@ GameRun runGame(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{BD_GAME_EXE};
+    std::vector<std::string> all = launcher;
+    all.push_back(BD_GAME_EXE);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     GameRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         run.err = std::string("could not start ") + BD_GAME_EXE;
         return run;

@@ -13,3 +13,6 @@ struct GameRun {
 };
 
 GameRun runGame(const std::vector<std::string>& args);
+// The same through a launcher found on PATH that runs the rest of its command line (for
+// instance setpriv, to run the game as another user).
+GameRun runGameThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args);

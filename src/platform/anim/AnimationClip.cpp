@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "scene/ContentFile.h"
+
 // Clip files, content/clips/NAME.json:
 //
 //   {
@@ -180,16 +182,14 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const json& doc, const st
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::loadAsset(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot read the clip";
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the clip (" + why + ")";
         return nullptr;
     }
     json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    if (!ContentFile::parseJson(text, doc, why)) {
+        error = file.string() + ": " + why;
         return nullptr;
     }
     auto clip = fromJson(doc, file.stem().string(), error);

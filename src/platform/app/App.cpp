@@ -14,6 +14,7 @@
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 #include "scene/Layers.h"
 #include "time/Random.h"
 #include "time/Time.h"
@@ -37,6 +38,10 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     if (!AppOptions::parse(argc, argv, opts, error)) {
         std::cerr << "bazaar-dash: " << error << "\n" << AppOptions::usage() << "\n";
         return 2;
+    }
+    if (opts.help) {
+        std::cout << AppOptions::usage() << "\n";
+        return 0;
     }
     Assets::setContentDir(opts.contentDir.empty() ? Assets::findContentDir(argc > 0 ? argv[0] : nullptr) : opts.contentDir);
     if (opts.dataDir.empty()) opts.dataDir = defaultDataDir();
@@ -85,11 +90,12 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         sceneName = engine.buildScenes().front();
     }
     if (Engine::sceneFile(sceneName).empty()) {
-        std::cerr << "bazaar-dash: '" << sceneName << "' is not a scene name\n";
+        std::cerr << "bazaar-dash: '" << ContentFile::excerpt(sceneName) << "' is not a scene name\n";
         return 1;
     }
     if (!engine.loadSceneNow(sceneName, error)) {
-        std::cerr << "bazaar-dash: scene '" << sceneName << "' does not load: " << error << "\n";
+        std::cerr << "bazaar-dash: scene '" << ContentFile::excerpt(sceneName) << "' does not load: "
+                  << ContentFile::excerpt(error, 2000) << "\n";
         return 1;
     }
     if (hooks.sceneReady) hooks.sceneReady(engine, opts);

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "scene/ContentFile.h"
+
 namespace {
 AppOptions& currentOptions() {
     static AppOptions o;
@@ -32,7 +36,8 @@ void AppOptions::setCurrent(const AppOptions& o) { currentOptions() = o; }
 
 const char* AppOptions::usage() {
     return "usage: bazaar-dash [--headless] [--bot] [--frames N | --seconds N] [--fixed-dt S] [--seed N]\n"
-           "                   [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--content-dir DIR] [--quality N]";
+           "                   [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--content-dir DIR] [--quality N]\n"
+           "                   [--help]";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -46,6 +51,17 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
             v = argv[++i];
             return true;
         };
+        // A path option given the empty text would quietly mean the current folder.
+        auto path = [&](std::filesystem::path& out, const char* what) {
+            std::string_view v;
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = std::string(a) + " needs " + what + ", not an empty text";
+                return false;
+            }
+            out = std::string(v);
+            return true;
+        };
         std::string_view v;
         if (a == "--headless") {
             o.headless = true;
@@ -54,51 +70,59 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 0) return error = "--frames needs a whole number >= 0", false;
+            if (!parseNumber(v, n) || n < 0 || n > kMaxFrames)
+                return error = fmt::format("--frames needs a whole number from 0 to {}", kMaxFrames), false;
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            // A run must end: no infinity.
-            if (!parseNumber(v, s) || !(s >= 0) || !std::isfinite(s)) return error = "--seconds needs a number >= 0", false;
+            // A run must end: no infinity, nothing that would take longer than a soak.
+            if (!parseNumber(v, s) || !(s >= 0) || s > kMaxSeconds)
+                return error = fmt::format("--seconds needs a number from 0 to {}", kMaxSeconds), false;
             o.seconds = s;
         } else if (a == "--fixed-dt") {
-            float s = 0;
+            double s = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, s) || !(s > 0) || s > 1) return error = "--fixed-dt needs seconds in (0, 1]", false;
-            o.fixedDt = s;
+            if (!parseNumber(v, s) || !(s >= kMinFixedDt) || s > 1)
+                return error = fmt::format("--fixed-dt needs seconds from {} to 1", kMinFixedDt), false;
+            o.fixedDt = static_cast<float>(s);
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v)) return false;
             if (!parseNumber(v, s)) return error = "--seed needs a whole number >= 0", false;
             o.seed = s;
         } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            o.dataDir = std::string(v);
+            if (!path(o.dataDir, "a folder")) return false;
         } else if (a == "--scene") {
             if (!value(v)) return false;
+            if (v.empty()) return error = "--scene needs a scene name, not an empty text", false;
             o.scene = std::string(v);
         } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            o.screenshot = std::string(v);
+            if (!path(o.screenshot, "a file name")) return false;
         } else if (a == "--content-dir") {
-            if (!value(v)) return false;
-            o.contentDir = std::string(v);
+            if (!path(o.contentDir, "a folder")) return false;
         } else if (a == "--quality") {
             int q = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, q)) return error = "--quality needs a whole number", false;
+            if (!parseNumber(v, q) || q < 0 || q > kMaxQuality)
+                return error = fmt::format("--quality needs a level from 0 to {}", kMaxQuality), false;
             o.quality = q;
         } else if (a == "--help" || a == "-h") {
-            error = usage();
-            return false;
+            o.help = true;
+            return true;
         } else {
-            error = "unknown option '" + std::string(a) + "'";
+            error = "unknown option '" + ContentFile::excerpt(a) + "'";
             return false;
         }
     }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";
+        return false;
+    }
+    // Simulated seconds at a fixed frame time are a number of frames: bound those too.
+    const double dt = o.fixedDt ? *o.fixedDt : (o.headless ? 1.0 / 60.0 : 0.0);
+    if (o.seconds && dt > 0 && *o.seconds / dt > kMaxFrames) {
+        error = fmt::format("--seconds {} at a frame time of {} s is more than {} frames", *o.seconds, dt, kMaxFrames);
         return false;
     }
     return true;

@@ -16,9 +16,17 @@ struct AppOptions {
     std::string scene;                  // --scene NAME (default: build index 0)
     std::filesystem::path screenshot;   // --screenshot FILE (after --frames)
     std::filesystem::path contentDir;   // --content-dir DIR (default: found beside the executable)
-    int quality = -1;                   // --quality N (overrides the saved level for this run)
+    std::optional<int> quality;         // --quality N, 0 to 5 (overrides the saved level for this run)
+    bool help = false;                  // --help: print the usage and stop
 
-    // False with a message for an unknown option or a bad value.
+    // Bounds that make every run end in reasonable time.
+    static constexpr int kMaxFrames = 100'000'000;       // --frames, and --seconds over the frame time
+    static constexpr double kMaxSeconds = 1'000'000.0;  // --seconds (about 11 days)
+    static constexpr double kMinFixedDt = 0.0001;        // --fixed-dt, 1 to 10 000 frames a second
+    static constexpr int kMaxQuality = 5;
+
+    // False with a message for an unknown option or a bad value. --help stops the parse with
+    // `help` set and true.
     static bool parse(int argc, char** argv, AppOptions& out, std::string& error);
     static const char* usage();
     // The options of the running program (set by App::run).

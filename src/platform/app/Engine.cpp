@@ -8,6 +8,7 @@
 
 #include "log/Log.h"
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 #include "scene/SceneLoader.h"
 #include "scene/TypeRegistry.h"
 #include "time/Time.h"
@@ -47,6 +48,17 @@ void Engine::reportError(const Component& c, const char* callback, const char* w
     const std::string typeName = c.type_ ? c.type_->name : "Component";
     const std::string objPath = c.object_ ? c.object_->path() : "?";
     Log::line(fmt::format("Error in {}.{} on '{}': {}", typeName, callback, objPath, what));
+}
+
+void Engine::reportMissingReference(const Component& c, const char* callback, const char* what) {
+    std::string detail = what;
+    std::string unset;
+    if (c.type_)
+        for (const auto& f : c.type_->fields)
+            if (f.unset && f.unset(c)) unset += (unset.empty() ? "'" : ", '") + f.name + "'";
+    if (!unset.empty()) detail += "; reference settings not set or gone: " + unset;
+    if (Engine* e = current()) detail += "; scene '" + e->scene().name() + "'";
+    reportError(c, callback, detail.c_str());
 }
 
 // ---- lifecycle ----
@@ -145,6 +157,9 @@ void Engine::runRoutineStep(Component& c, RoutineState& r) {
     r.running = true;
     try {
         r.routine.resume();
+    } catch (const MissingReference& e) {
+        reportMissingReference(c, "routine", e.what());
+        r.routine = Routine();
     } catch (const std::exception& e) {
         reportError(c, "routine", e.what());
         r.routine = Routine();
@@ -348,13 +363,14 @@ std::filesystem::path Engine::sceneFile(const std::string& name) {
 
 bool Engine::loadBuildList(std::string& error) {
     const auto file = Assets::contentDir() / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot read the list of scenes";
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the list of scenes (" + why + ")";
         return false;
     }
     try {
-        const auto j = nlohmann::json::parse(in);
+        nlohmann::json j;
+        if (!ContentFile::parseJson(text, j, why)) throw std::runtime_error(why);
         std::vector<std::string> names;
         for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
         buildScenes_ = std::move(names);

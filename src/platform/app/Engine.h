@@ -122,6 +122,8 @@ public:
     static void guarded(Component& c, const char* callback, F&& f) {
         try {
             f();
+        } catch (const MissingReference& e) {
+            reportMissingReference(c, callback, e.what());
         } catch (const std::exception& e) {
             reportError(c, callback, e.what());
         } catch (...) {
@@ -129,6 +131,9 @@ public:
         }
     }
     static void reportError(const Component& c, const char* callback, const char* what);
+    // As reportError, naming the component's reference settings that are unset or gone and the
+    // scene the object belongs to.
+    static void reportMissingReference(const Component& c, const char* callback, const char* what);
 
     // Lifecycle plumbing used by SceneObject and Component.
     void activate(Component& c);

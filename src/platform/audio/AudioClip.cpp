@@ -9,6 +9,7 @@
 
 #include "audio/AudioSystem.h"
 #include "log/Log.h"
+#include "scene/ContentFile.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the sound";
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the sound (" + why + ")";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     auto clip = fromBytes(std::move(bytes), file.stem().string(), error);
     if (!clip) error = file.string() + ": " + error;
     return clip;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "physics/PhysicsWorld.h"
+#include "scene/ContentFile.h"
 #include "scene/Layers.h"
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
@@ -49,18 +50,16 @@ void Physics::reset() {
 }
 
 bool Physics::loadSettings(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        reset();
-        return true;
-    }
     const std::string where = file.string();
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        error = where + ": not valid JSON: " + e.what();
-        return false;
+    // No file: the engine's defaults. A file that is there but cannot be read is an error.
+    switch (ContentFile::readJson(file, where, j, error)) {
+    case ContentFile::Read::missing:
+        error.clear();
+        reset();
+        return true;
+    case ContentFile::Read::failed: return false;
+    case ContentFile::Read::ok: break;
     }
     if (!j.is_object()) {
         error = where + ": expected {\"layers\": [...], \"ignore\": [[a, b], ...], \"gravity\": [x, y, z]}";

@@ -7,6 +7,7 @@
 
 #include "render/Texture.h"
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 
 namespace {
 constexpr std::array<const char*, 3> kShaders{"lit", "unlit", "bend"};
@@ -39,13 +40,14 @@ Vec4 Material::getVector(const std::string& name) const {
 }
 
 std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot read the material";
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the material (" + why + ")";
         return nullptr;
     }
     try {
-        const auto j = nlohmann::json::parse(in);
+        nlohmann::json j;
+        if (!ContentFile::parseJson(text, j, why)) throw std::runtime_error(why);
         if (!j.is_object()) throw std::runtime_error("expected an object");
         static const std::array<const char*, 5> keys{"shader", "color", "mainTexture", "floats", "vectors"};
         for (const auto& [k, v] : j.items()) {

@@ -9,6 +9,7 @@
 
 #include "log/Log.h"
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 
 namespace {
 QualityLevel parseLevel(const nlohmann::json& j, size_t index) {
@@ -51,7 +52,8 @@ QualityLevel parseLevel(const nlohmann::json& j, size_t index) {
 bool QualitySettings::loadFromText(const std::string& text, const std::string& label, std::string& error) {
     loaded_ = true;
     try {
-        const auto j = nlohmann::json::parse(text);
+        nlohmann::json j;
+        if (std::string why; !ContentFile::parseJson(text, j, why)) throw std::runtime_error(why);
         if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array() || j["levels"].empty())
             throw std::runtime_error("expected {\"levels\": [ ... ]} with at least one level");
         std::vector<QualityLevel> levels;
@@ -73,17 +75,15 @@ bool QualitySettings::loadFromText(const std::string& text, const std::string& l
 }
 
 bool QualitySettings::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    std::string text, why;
+    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
         loaded_ = true;
         levels_ = {QualityLevel{}};
         level_ = 0;
-        error = file.string() + ": cannot read the quality levels";
+        error = file.string() + ": cannot read the quality levels (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadFromText(ss.str(), file.string(), error);
+    return loadFromText(text, file.string(), error);
 }
 
 void QualitySettings::ensureLoaded() {

@@ -31,7 +31,7 @@ void registerRenderTypes() {
 
 bool installRender(Engine& engine, const AppOptions& options, std::string& error) {
     // Quality levels hold headless too: the menu reads and sets them.
-    if (options.quality >= 0) QualitySettings::setQualityLevel(options.quality);
+    if (options.quality) QualitySettings::setQualityLevel(*options.quality);
     else QualitySettings::qualityLevel();
     if (options.headless) return true;
     auto system = RenderSystem::open(error);

@@ -2,7 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <limits>
+
 #include <stb/stb_image.h>
+
+#include "scene/ContentFile.h"
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { setPixels(width, height, std::move(rgba)); }
 
@@ -14,8 +18,18 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file, std::string& error) {
+    std::string bytes, why;
+    if (ContentFile::read(file, bytes, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the image (" + why + ")";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = file.string() + ": the image file is too large";
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         error = file.string() + ": not a readable image (" + (why ? why : "unknown reason") + ")";

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,7 +30,9 @@ V readVector(const nlohmann::json& j, const LoadContext& ctx, int n) {
     V v{};
     for (int i = 0; i < n; ++i) {
         expect(j[i].is_number(), ctx, "numbers");
-        v[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        expect(std::isfinite(static_cast<float>(d)), ctx, "finite numbers");
+        v[i] = static_cast<float>(d);
     }
     return v;
 }
@@ -43,11 +48,20 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    // A number the setting's type cannot hold is refused rather than wrapped or made infinite.
     static void read(const nlohmann::json& j, T& v, LoadContext& ctx) {
+        using Limits = std::numeric_limits<T>;
         if constexpr (std::is_integral_v<T>) {
             codec_detail::expect(j.is_number_integer(), ctx, "an integer");
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
+                                  : (j.get<int64_t>() >= static_cast<int64_t>(Limits::min()) &&
+                                     (Limits::is_signed || j.get<int64_t>() >= 0) &&
+                                     (sizeof(T) >= sizeof(int64_t) || j.get<int64_t>() <= static_cast<int64_t>(Limits::max())));
+            if (!fits) ctx.fail("expected an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
         } else {
             codec_detail::expect(j.is_number(), ctx, "a number");
+            codec_detail::expect(std::isfinite(static_cast<T>(j.get<double>())), ctx, "a finite number");
         }
         v = j.get<T>();
     }

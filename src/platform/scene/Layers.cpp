@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/ContentFile.h"
+
 int Layers::nameToLayer(std::string_view name) {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return static_cast<int>(i);
@@ -23,13 +25,17 @@ void Layers::setNames(std::vector<std::string> names) {
 
 bool Layers::load(const std::filesystem::path& contentDir, std::string& error) {
     const auto file = contentDir / "physics.json";
-    std::ifstream in(file);
-    if (!in) {
+    nlohmann::json j;
+    // No file: one layer. A file that is there but cannot be read is an error.
+    switch (ContentFile::readJson(file, file.string(), j, error)) {
+    case ContentFile::Read::missing:
+        error.clear();
         setNames({"Default"});
         return true;
+    case ContentFile::Read::failed: return false;
+    case ContentFile::Read::ok: break;
     }
     try {
-        const auto j = nlohmann::json::parse(in);
         std::vector<std::string> names;
         for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
         setNames(std::move(names));

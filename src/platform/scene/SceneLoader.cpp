@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 #include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/TypeRegistry.h"
@@ -31,12 +30,13 @@ class SceneBuildJob::Context : public LoadContext {
 public:
     Context(std::string label, const std::vector<std::unique_ptr<SceneObject>>& roots) : label_(std::move(label)), roots_(roots) {}
 
+    // Every part is cut to a readable length: names and values come from the file.
     [[noreturn]] void fail(std::string_view why) const override {
         std::string msg = label_;
-        if (!objectPath_.empty()) msg += ": object '" + objectPath_ + "'";
-        if (!field_.empty()) msg += ": field '" + field_ + "'";
+        if (!objectPath_.empty()) msg += ": object '" + ContentFile::excerpt(objectPath_, 200) + "'";
+        if (!field_.empty()) msg += ": field '" + ContentFile::excerpt(field_, 120) + "'";
         msg += ": ";
-        msg += why;
+        msg += why.size() > 1000 ? ContentFile::excerpt(why, 1000) : std::string(why);
         throw LoadError(msg);
     }
     void defer(std::function<void()> resolve) override {
@@ -50,14 +50,14 @@ public:
             if (slash == std::string_view::npos) return *r;
             if (SceneObject* o = r->transform().find(path.substr(slash + 1))) return *o;
         }
-        fail("no object at path '" + std::string(path) + "' in this file");
+        fail("no object at path '" + ContentFile::excerpt(path) + "' in this file");
         throw LoadError("unreachable");
     }
     SceneObject& templateAt(std::string_view path) const override {
         try {
             return Templates::get(std::string(path));
         } catch (const LoadError& e) {
-            fail(std::string("template '") + std::string(path) + "' does not load: " + e.what());
+            fail("template '" + ContentFile::excerpt(path) + "' does not load: " + e.what());
         }
         throw LoadError("unreachable");
     }
@@ -100,13 +100,15 @@ class Builder {
 public:
     explicit Builder(SceneBuildJob::Context& ctx) : ctx_(ctx) {}
 
-    std::unique_ptr<SceneObject> build(const json& node, const std::string& parentPath) {
+    // The object's path is kept in one buffer, ctx.objectPath_: each level appends its name and
+    // takes it off again, so a deep tree costs memory in proportion to its depth, not its square.
+    std::unique_ptr<SceneObject> build(const json& node) {
         auto& ctx = ctx_;
+        const size_t parentLength = ctx.objectPath_.size();
         ctx.field_.clear();
-        ctx.objectPath_ = parentPath;
         if (!node.is_object()) ctx.fail("an object must be a JSON object");
         const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
-        ctx.objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
+        enter(parentLength, name);
         for (const auto& [key, value] : node.items()) {
             (void)value;
             if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
@@ -125,7 +127,7 @@ public:
             if (!node["template"].is_string()) ctx.fail("expected a template path");
             obj = cloneTree(ctx.templateAt(node["template"].get<std::string>()));
             if (!name.empty()) obj->setName(name);
-            ctx.objectPath_ = parentPath.empty() ? obj->name() : parentPath + "/" + obj->name();
+            enter(parentLength, obj->name());
         } else {
             obj = std::make_unique<SceneObject>(name);
         }
@@ -141,7 +143,7 @@ public:
             std::string layerName;
             FieldCodec<std::string>::read(node["layer"], layerName, ctx);
             const int layer = Layers::nameToLayer(layerName);
-            if (layer < 0) ctx.fail("unknown layer '" + layerName + "' (see content/physics.json)");
+            if (layer < 0) ctx.fail("unknown layer '" + ContentFile::excerpt(layerName) + "' (see content/physics.json)");
             obj->setLayer(layer);
         }
         if (node.contains("active")) {
@@ -168,38 +170,44 @@ public:
             ctx.field_ = "scale";
             obj->transform().setLocalScale(readVec3(node["scale"], ctx, "scale"));
         }
-        const std::string myPath = ctx.objectPath_;
         if (node.contains("components")) {
             ctx.field_ = "components";
             if (!node["components"].is_array()) ctx.fail("expected a list of components");
-            for (const auto& cnode : node["components"]) buildComponent(*obj, cnode, myPath);
+            for (const auto& cnode : node["components"]) buildComponent(*obj, cnode);
         }
         ++built_;
         if (node.contains("children")) {
-            ctx.objectPath_ = myPath;
             ctx.field_ = "children";
             if (!node["children"].is_array()) ctx.fail("expected a list of objects");
-            for (const auto& child : node["children"]) obj->addChild(build(child, myPath));
+            for (const auto& child : node["children"]) obj->addChild(build(child));
         }
+        ctx.objectPath_.resize(parentLength);
         return obj;
     }
 
     size_t built() const { return built_; }
 
 private:
-    void buildComponent(SceneObject& obj, const json& cnode, const std::string& objPath) {
+    // The path of the object being built is the parent's path plus its name.
+    void enter(size_t parentLength, std::string_view name) {
+        auto& path = ctx_.objectPath_;
+        path.resize(parentLength);
+        if (parentLength > 0) path += '/';
+        path += name;
+    }
+
+    void buildComponent(SceneObject& obj, const json& cnode) {
         auto& ctx = ctx_;
-        ctx.objectPath_ = objPath;
         ctx.field_ = "components";
         if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string())
             ctx.fail("each component needs a \"type\"");
         const std::string typeName = cnode["type"].get<std::string>();
         const ComponentType* type = TypeRegistry::instance().find(typeName);
-        if (!type || !type->create) ctx.fail("unknown component type '" + typeName + "'");
+        if (!type || !type->create) ctx.fail("unknown component type '" + ContentFile::excerpt(typeName) + "'");
         std::unique_ptr<Component> c = type->create();
         for (const auto& [key, value] : cnode.items()) {
             if (key == "type") continue;
-            ctx.field_ = typeName + "." + key;
+            ctx.field_ = ContentFile::excerpt(typeName) + "." + ContentFile::excerpt(key);
             if (key == "enabled") {
                 bool on = true;
                 FieldCodec<bool>::read(value, on, ctx);
@@ -257,20 +265,18 @@ bool SceneBuildJob::step(double budgetSeconds) {
     try {
         if (stage_ == Stage::Read) {
             if (!haveText_) {
-                std::ifstream in(file_, std::ios::binary);
-                if (!in) {
-                    fail(label_ + ": cannot read the file");
+                std::string why;
+                if (ContentFile::read(file_, text_, why) != ContentFile::Read::ok) {
+                    fail(label_ + ": cannot read the file (" + why + ")");
                     return true;
                 }
-                std::ostringstream ss;
-                ss << in.rdbuf();
-                text_ = ss.str();
             }
-            try {
-                doc_ = json::parse(text_);
-            } catch (const json::parse_error& e) {
-                fail(label_ + ": not valid JSON: " + e.what());
-                return true;
+            {
+                std::string why;
+                if (!ContentFile::parseJson(text_, doc_, why)) {
+                    fail(label_ + ": " + why);
+                    return true;
+                }
             }
             text_.clear();
             if (isTemplate_) {
@@ -289,7 +295,8 @@ bool SceneBuildJob::step(double budgetSeconds) {
         if (stage_ == Stage::Build) {
             while (nextRoot_ < rootNodes_.size()) {
                 Builder b(*ctx_);
-                roots_.push_back(b.build(*rootNodes_[nextRoot_++], ""));
+                ctx_->objectPath_.clear();
+                roots_.push_back(b.build(*rootNodes_[nextRoot_++]));
                 objectsBuilt_ += b.built();
                 if (Clock::now() >= until && nextRoot_ < rootNodes_.size()) return false;
             }
@@ -315,6 +322,7 @@ std::map<std::string, std::unique_ptr<SceneObject>>& templateStore() {
     static std::map<std::string, std::unique_ptr<SceneObject>> store;
     return store;
 }
+constexpr size_t kMaxTemplateNesting = 16;
 std::vector<std::string>& templatesLoading() {
     static std::vector<std::string> stack;
     return stack;
@@ -325,10 +333,15 @@ SceneObject& Templates::get(const std::string& relativePath) {
     auto& store = templateStore();
     if (auto it = store.find(relativePath); it != store.end()) return *it->second;
     auto& loading = templatesLoading();
+    const std::string label = ContentFile::excerpt(relativePath);
     if (std::find(loading.begin(), loading.end(), relativePath) != loading.end())
-        throw LoadError(relativePath + ": the template contains itself");
+        throw LoadError(label + ": the template contains itself");
+    // Each template within a template loads while the outer one waits: bound the chain.
+    if (loading.size() >= kMaxTemplateNesting)
+        throw LoadError(label + ": templates are nested more than " + std::to_string(kMaxTemplateNesting) +
+                        " deep within each other");
     const auto file = Assets::resolve(relativePath);
-    if (file.empty()) throw LoadError(relativePath + ": not a path inside the content folder");
+    if (file.empty()) throw LoadError(label + ": not a path inside the content folder");
     loading.push_back(relativePath);
     SceneBuildJob job(file, relativePath, true);
     job.runToEnd();

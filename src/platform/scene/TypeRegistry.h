@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "scene/Component.h"
 #include "scene/FieldCodec.h"
 
@@ -18,6 +20,8 @@ public:
         std::string name;
         std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
         std::function<void(Component&, const CloneMap&)> remap;  // empty unless it holds references
+        std::function<double(const Component&)> number;           // empty unless it is a number
+        std::function<bool(const Component&)> unset;              // empty unless it is a reference
     };
 
     std::string name;
@@ -57,7 +61,27 @@ public:
                     FieldCodec<M>::remap(static_cast<T&>(c).*member, map);
                 };
             }
+            if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+                f.number = [member](const Component& c) { return static_cast<double>(static_cast<const T&>(c).*member); };
+            }
+            if constexpr (requires(const M& m) { m.get(); m == nullptr; }) {
+                f.unset = [member](const Component& c) { return (static_cast<const T&>(c).*member) == nullptr; };
+            }
             t_.fields.push_back(std::move(f));
+            return *this;
+        }
+        // Bounds of the numeric setting registered last: a scene file's value outside
+        // [lo, hi] does not load. For numbers that size the world or its speed, where a wild
+        // value would exhaust memory or never end.
+        Builder& range(double lo, double hi) {
+            ComponentType::Field& f = t_.fields.back();
+            if (!f.number) throw std::logic_error("range() given to the setting '" + f.name + "', which is not a number");
+            f.read = [read = f.read, lo, hi](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                read(c, j, ctx);  // a number, or the read has failed
+                const double v = j.get<double>();
+                if (!(v >= lo && v <= hi))
+                    ctx.fail(fmt::format("{} is outside the range this setting allows, {} to {}", v, lo, hi));
+            };
             return *this;
         }
         template <class B>

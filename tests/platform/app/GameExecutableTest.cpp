@@ -82,6 +82,20 @@ TEST(GameExecutable, BadCommandLinesSaySoAndFail) {
         {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--screenshot", "x.png"}, "--screenshot needs --frames"},
+        // Runs that would never end in reasonable time.
+        {{"--fixed-dt", "1e-40"}, "--fixed-dt needs seconds from 0.0001 to 1"},
+        {{"--fixed-dt", "1e-30"}, "--fixed-dt needs seconds from 0.0001 to 1"},
+        {{"--seconds", "1e300"}, "--seconds needs a number from 0 to 1000000"},
+        {{"--frames", "2000000000"}, "--frames needs a whole number from 0 to 100000000"},
+        {{"--seconds", "100000", "--fixed-dt", "0.0001"}, "is more than 100000000 frames"},
+        // Both ends of the quality levels alike.
+        {{"--quality", "-1"}, "--quality needs a level from 0 to 5"},
+        {{"--quality", "6"}, "--quality needs a level from 0 to 5"},
+        // An empty path is not the default folder.
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty text"},
+        {{"--content-dir", ""}, "--content-dir needs a folder, not an empty text"},
+        // Echoed input is cut to a readable length.
+        {{"--" + std::string(100000, 'x')}, "unknown option '--xxxxxxxx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -92,6 +106,18 @@ TEST(GameExecutable, BadCommandLinesSaySoAndFail) {
         EXPECT_NE(r.exitCode, 0) << where(r);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << where(r);
         EXPECT_NE(r.err.find("usage: bazaar-dash"), std::string::npos) << where(r);
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << where(r);  // no run happened
+        EXPECT_LT(r.err.size(), 2000u);
+    }
+}
+
+TEST(GameExecutable, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        TempDir data;
+        const GameRun r = runGame({"--headless", "--data-dir", data.path().string(), flag});
+        EXPECT_EQ(r.exitCode, 0) << where(r);
+        EXPECT_NE(r.out.find("usage: bazaar-dash"), std::string::npos) << where(r);
+        EXPECT_NE(r.out.find("--quality N"), std::string::npos) << where(r);
         EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << where(r);  // no run happened
     }
 }

@@ -66,18 +66,25 @@ TEST(PrefStoreDurability, KilledWriterLeavesItsLastCompletedSave) {
         }
         close(fds[1]);
 
-        // One round in four is killed without waiting for the child to open the store.
+        // One round in four is killed without waiting for the child to open the store; two in
+        // four only once a save has completed, so that kills land amid the saves however slow
+        // the machine's disk is at the moment.
+        int32_t firstSave = 0;
         if (round % 4 != 0) {
             int32_t token = 0;
             ASSERT_EQ(read(fds[0], &token, sizeof token), static_cast<ssize_t>(sizeof token));
             ASSERT_EQ(token, readyToken);
+        }
+        if (round % 4 == 1 || round % 4 == 2) {
+            ASSERT_EQ(read(fds[0], &firstSave, sizeof firstSave), static_cast<ssize_t>(sizeof firstSave));
+            ASSERT_GT(firstSave, previous);
         }
         usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
-        const int32_t completed = lastReported(fds[0]);
+        const int32_t completed = std::max(firstSave, lastReported(fds[0]));
         close(fds[0]);
         if (completed > previous) ++roundsWithSaves;
 

@@ -43,6 +43,9 @@ TEST_F(ErrorContainmentTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
     };
     engine().runFrames(2);
     EXPECT_EQ(log.count("Error in Probe.update on 'Lost': missing reference"), 2);
+    // The line names the settings that could be the missing one, and the scene.
+    EXPECT_EQ(log.count("reference settings not set or gone: 'other', 'peer', 'prefab'; scene 'test scene'"), 2)
+        << testing::PrintToString(log.lines());
     EXPECT_EQ(engine().find("Fine")->getComponent<Probe>()->updates, 2);
     // The failing update still ran up to the fault, every frame.
     EXPECT_EQ(engine().find("Lost")->getComponent<Probe>()->updates, 2);
