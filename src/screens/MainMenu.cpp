@@ -27,8 +27,7 @@ constexpr const char* kComplete = "compleit";
 // --quality on the command line holds for the whole run (benchmarks and screenshots compare
 // like with like); otherwise the menu's level goes to the renderer.
 void applyQuality(int level) {
-    const int forced = AppOptions::current().quality;
-    QualitySettings::setQualityLevel(forced >= 0 ? forced : level);
+    QualitySettings::setQualityLevel(AppOptions::current().quality.value_or(level));
 }
 
 }  // namespace
