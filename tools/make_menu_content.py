@@ -88,7 +88,7 @@ def settings_panel():
     path = MENU + "/SettingMenu/Box"
     rows = [
         label("QualityName", "Graphics", (0, 1), (40, -130), (180, 50), 30, CREAM, "left"),
-        button("Quality", "Simple", MENU, "QualityButton", (1, 1), (-40, -126), (200, 62), TEAL, font=28),
+        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -126), (200, 62), TEAL, font=28),
         label("SoundName", "Sound", (0, 1), (40, -214), (180, 50), 30, CREAM, "left"),
         button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -210), (200, 62), TEAL, font=28, component="audioM"),
         label("VolumeName", "Volume", (0, 1), (40, -298), (180, 50), 30, CREAM, "left"),

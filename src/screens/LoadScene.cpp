@@ -24,7 +24,7 @@ void LoadScene::onGui(GuiPainter& gui) {
         gui.drawTexture(Rect{left, top, 512, 10}, backgroundBar);
         const float progress = async ? async->progress : 0.0f;
         gui.drawTexture(Rect{left, top, 512 * progress, 10}, lineBar);
-    } else {
+    } else if (!done_) {  // Done is final: a loader that outlives its load does not start again
         isLoading = true;
         startRoutine(_Start());
     }
@@ -50,6 +50,7 @@ Routine LoadScene::_Start() {
             }
             Log::line("Loading complete");
             isLoading = false;
+            done_ = true;
             co_await nextFrame();
             co_return;
         }

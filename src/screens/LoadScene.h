@@ -32,4 +32,5 @@ public:
 private:
     Routine _Start();
     std::string error_;
+    bool done_ = false;  // the load has completed
 };
