@@ -17,6 +17,7 @@ import re
 
 import hud_content
 import outfit_content
+import scenery_content  # fence lights, turning stars, road traps, the sway and the footsteps
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 rng = random.Random(2211)
@@ -674,6 +675,7 @@ def make_block(b):
     geo.append(obj("BarrelTrigger", pos=(0, 1.0, -9.0), scale=(2 * ROAD_HALF, 2.0, 1.0),
                    comps=[box_collider(trigger=True), {"type": "BollAnim", "obj": name + "/Geo/BarrelCart"}]))
 
+    geo += scenery_content.block_scenery(b, name)
     variants = variant_layouts(b, r)
     for i, content in enumerate(variants):
         # Switched off in the template: the block's spawner switches one on when the block starts.
@@ -784,11 +786,13 @@ def game_scene(blocks):
         obj("Footsteps", tag="footsteps", comps=[{"type": "AudioSource", "volume": 0.8}]),
         obj("Music", tag="gameManager", comps=[{"type": "AudioSource", "clip": "sounds/music.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]),
     ] + hud_content.hud_objects()
+    scenery_content.add_to_scene(objects, MATERIALS)
     return {"objects": objects}
 
 
 def main():
     outfit_content.mirror_tracks({n: CLIPS[n] for n in HERO_CLIPS}, hero_model())
+    scenery_content.bend_pickups(MATERIALS, PICKUPS, POWERUP_ART)
     for name, data in MATERIALS.items():
         write("materials/%s.json" % name, data)
     for name, data in CLIPS.items():
