@@ -24,7 +24,6 @@ AdsManager::~AdsManager() = default;
 
 void AdsManager::awake() {
     if (AdsManager* other = instance.get(); other && other != this) {
-        Log::line("AdsManager: one is already running; this copy removes itself");
         setEnabled(false);
         Engine::get().destroy(object());
         return;

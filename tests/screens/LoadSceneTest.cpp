@@ -102,7 +102,7 @@ TEST_F(LoadSceneTest, ASceneThatDoesNotLoadShowsAnErrorAndTheScreenStaysUp) {
         EXPECT_EQ(log.count("Loading... "), 1) << "the load is not retried pass after pass";
         int errors = 0;
         for (const auto& line : log.lines())
-            if (line.find("Loading") != 0) ++errors;
+            if (line.find("Loading") != 0 && line.find("Handle") != 0) ++errors;  // the menu's advert events are no errors
         EXPECT_EQ(errors + log.count("Loading failed"), 1) << "one line tells what went wrong";
         RecordingPainter p(Vec2(540, 960));
         l.onGui(p);
