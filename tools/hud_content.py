@@ -36,7 +36,7 @@ def power_up_column():
     items = []
     for i, (field, bg, name, color) in enumerate(POWER_UPS):
         dim = [c * 0.35 for c in color[:3]] + [0.85]
-        items.append(ui(name, rect((0, 0), (0, -i * 72), (60, 60), pivot=(0, 1)), [], children=[
+        items.append(ui(name, rect((0, 1), (0, -i * 72), (60, 60), pivot=(0, 1)), [], children=[
             ui("BG", fill_parent(), [image_comp(dim, DISC)]),
             ui("Fill", fill_parent(6), [image_comp(color, DISC, fillMethod="radial", fillAmount=1, fillOrigin=0)]),
         ]))
@@ -45,31 +45,34 @@ def power_up_column():
 
 def pause_panel():
     box = panel_box("Box", (400, 430), [
-        label("Title", "Paused", (0.5, 1), (0, -50), (360, 60), 48, GOLD),
-        button("Resume", "Resume", "HUD", "PausedOff", (0.5, 1), (0, -150), (300, 84), TEAL,
+        label("Title", "Paused", (0.5, 1), (0, -34), (360, 60), 48, GOLD),
+        button("Resume", "Resume", "HUD", "PausedOff", (0.5, 1), (0, -120), (300, 80), TEAL,
                hide=["HUD/PausePanel"], show=[PAUSE_BUTTON]),
-        button("Restart", "Restart", "HUD", "Rest", (0.5, 1), (0, -250), (300, 84), RUBY),
-        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 1), (0, -350), (300, 84), INDIGO),
+        button("Restart", "Restart", "HUD", "Rest", (0.5, 1), (0, -216), (300, 80), RUBY),
+        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 1), (0, -312), (300, 80), INDIGO),
     ])
     return ui("PausePanel", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box], active=False)
 
 
 def results_panel():
+    def row(name, caption_children, y):
+        return ui(name, rect((0.5, 1), (0, y), (340, 56)), [image_comp([0, 0, 0, 0.3], ROUND)], children=caption_children)
     box = panel_box("Box", (460, 520), [
-        label("Title", "Caught!", (0.5, 1), (0, -52), (420, 64), 52, GOLD),
-        ui("Coins", rect((0.5, 1), (0, -140), (300, 60)), [], children=[
-            ui("Icon", rect((0, 0.5), (0, 0), (52, 52), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
-            ui("Value", rect((0, 0), (70, 0), (-70, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 44, WHITE, "left")]),
-        ]),
-        ui("Distance", rect((0.5, 1), (0, -210), (300, 60)), [], children=[
-            ui("Value", rect((0, 0), (0, 0), (-70, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 44, WHITE, "left")]),
-            label("Unit", "m", (1, 0.5), (0, 0), (60, 50), 34, CREAM, "left", pivot=(1, 0.5)),
-        ]),
-        label("Best", "Best 0", (0.5, 1), (0, -270), (400, 40), 30, CREAM),
-        ui("NewBest", rect((0.5, 1), (0, -320), (240, 46)), [image_comp(GOLD, ROUND)], active=False, children=[
-            ui("Caption", fill_parent(), [text_comp("New best!", 30, [0.3, 0.12, 0.02, 1])])]),
-        button("Restart", "Run again", "HUD", "Rest2", (0.5, 0), (0, 140), (320, 84), RUBY),
-        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 0), (0, 46), (320, 76), INDIGO, font=30),
+        label("Title", "Caught!", (0.5, 1), (0, -36), (420, 64), 52, GOLD),
+        row("Coins", [
+            ui("Icon", rect((0, 0.5), (10, 0), (44, 44), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
+            ui("Value", rect((0, 0), (0, 0), (-58, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 40, WHITE, "right")]),
+        ], -110),
+        row("Distance", [
+            label("Caption", "Distance", (0, 0.5), (14, 0), (150, 44), 26, CREAM, "left", pivot=(0, 0.5)),
+            ui("Value", rect((0, 0), (0, 0), (-58, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 40, WHITE, "right")]),
+            label("Unit", "m", (1, 0.5), (-14, 0), (36, 44), 30, CREAM, "right", pivot=(1, 0.5)),
+        ], -174),
+        label("Best", "Best 0", (0.5, 1), (0, -238), (400, 36), 28, CREAM),
+        ui("NewBest", rect((0.5, 1), (0, -280), (220, 40)), [image_comp(GOLD, ROUND)], active=False, children=[
+            ui("Caption", fill_parent(), [text_comp("New best!", 28, [0.3, 0.12, 0.02, 1])])]),
+        button("Restart", "Run again", "HUD", "Rest2", (0.5, 0), (0, 108), (320, 80), RUBY),
+        button("Menu", "Menu", "HUD", "MainMenu", (0.5, 0), (0, 22), (320, 70), INDIGO, font=30),
     ])
     return canvas(RESULTS, [ui("Shade", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box])], sort=2, active=False)
 

@@ -62,24 +62,25 @@ class MenuScene:
         self.roots.append(obj)
 
 
-def back_button(panel, pos=(0, 40), calls=None):
+def back_button(pos=(0, 20), calls=None):
     return button("Back", "Back", MENU, "GoBack", (0.5, 0), pos, (260, 76), INDIGO, font=30, calls=calls)
 
 
 def box_title(s):
-    return label("Title", s, (0.5, 1), (0, -46), (440, 60), 46, GOLD)
+    return label("Title", s, (0.5, 1), (0, -30), (440, 60), 46, GOLD)
 
 
 def main_panel():
     small = [
-        button("Missions", "Missions", MENU, "Miss", (0.5, 0), (-170, 150), (160, 76), TEAL, font=26),
-        button("Shop", "Shop", MENU, "Shop", (0.5, 0), (0, 150), (160, 76), TEAL, font=26),
-        button("Settings", "Settings", MENU, "Sets", (0.5, 0), (170, 150), (160, 76), TEAL, font=26,
+        button("Missions", "Missions", MENU, "Miss", (0.5, 0), (-170, 100), (160, 76), TEAL, font=26),
+        button("Shop", "Shop", MENU, "Shop", (0.5, 0), (0, 100), (160, 76), TEAL, font=26),
+        button("Settings", "Settings", MENU, "Sets", (0.5, 0), (170, 100), (160, 76), TEAL, font=26,
                calls=[call(SOUND, "boolM", "audioM")]),
-        button("More", "More games", MENU, "More", (0.5, 0), (-90, 54), (170, 64), INDIGO, font=24),
-        button("Exit", "Exit", MENU, "QuitGame", (0.5, 0), (90, 54), (170, 64), INDIGO, font=24),
+        button("More", "More games", MENU, "More", (0.5, 0), (-90, 24), (170, 64), INDIGO, font=24),
+        button("Exit", "Exit", MENU, "QuitGame", (0.5, 0), (90, 24), (170, 64), INDIGO, font=24),
     ]
-    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 260), (320, 120), RUBY, font=56)
+    # The start button sits low, under the player's thumb, and clear of the title in a landscape window.
+    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 192), (320, 110), RUBY, font=56)
     panel = ui("mMenu", fill_parent(), [], children=[play] + small)
     return panel, small
 
@@ -98,7 +99,7 @@ def settings_panel():
              "backgroundColor": [0.1, 0.05, 0.02, 0.9]}]),
     ]
     box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
-        back_button("SettingMenu", calls=[call(SOUND, "boolN", "audioM")])])
+        back_button(calls=[call(SOUND, "boolN", "audioM")])])
     refs = {"qual": path + "/Quality/Caption", "mutButton": path + "/Mute/Caption", "volumsl": path + "/Volume",
             "volpower": path + "/Percent"}
     return ui("SettingMenu", fill_parent(), [], children=[box], active=False), refs
@@ -108,19 +109,19 @@ def missions_panel():
     path = MENU + "/MissionMenu/Box"
     rows, refs = [], {}
     for i, (name, caption, field) in enumerate(MISSIONS):
-        y = -120 - i * 56
-        rows.append(ui(name, rect((0.5, 1), (0, y), (440, 50)), [image_comp([0, 0, 0, 0.3], ROUND)], children=[
+        y = -100 - i * 50
+        rows.append(ui(name, rect((0.5, 1), (0, y), (440, 44)), [image_comp([0, 0, 0, 0.3], ROUND)], children=[
             label("Caption", caption, (0, 0.5), (16, 0), (280, 44), 24, CREAM, "left"),
             label("Value", "0", (1, 0.5), (-16, 0), (130, 44), 26, WHITE, "right"),
         ]))
         refs[field] = "%s/%s/Value" % (path, name)
-    note = label("Reward", "Complete them all to unlock a special costume", (0.5, 0), (0, 118), (440, 36), 20, GOLD)
-    box = panel_box("Box", (480, 520), [box_title("Missions")] + rows + [note, back_button("MissionMenu")])
+    note = label("Reward", "Complete them all to unlock a special costume", (0.5, 0), (0, 100), (440, 32), 20, GOLD)
+    box = panel_box("Box", (480, 520), [box_title("Missions")] + rows + [note, back_button()])
     return ui("MissionMenu", fill_parent(), [], children=[box], active=False), refs
 
 
 def shop_panel():
-    box = panel_box("Box", (480, 520), [box_title("Shop"), back_button("ShopMenu")])
+    box = panel_box("Box", (480, 520), [box_title("Shop"), back_button()])
     return ui("ShopMenu", fill_parent(), [], children=[box], active=False)
 
 
@@ -135,8 +136,8 @@ def exit_panel():
 
 def street_backdrop():
     """The street at dusk, the hero waiting at the start: two of the run's blocks, a camera, a sun."""
-    hero = run.obj("Hero", pos=(0.5, 0.1, -2.0), rot=(0, 195, 0), children=[run.hero_model()])
-    guard = run.obj("Guard", pos=(-1.8, 0.1, 2.5), rot=(0, 170, 0), children=[run.guard_model()])
+    hero = run.obj("Hero", pos=(0.6, 0.1, 2.0), rot=(0, 195, 0), children=[run.hero_model()])
+    guard = run.obj("Guard", pos=(-1.6, 0.1, 6.0), rot=(0, 170, 0), children=[run.guard_model()])
     return [
         run.obj("Sun", rot=(35, -40, 0), comps=[{"type": "Light", "kind": "directional", "color": [1.0, 0.85, 0.65, 1], "intensity": 1.1}]),
         run.obj("MainCamera", pos=(0, 3.4, -7.0), rot=(12, 0, 0), comps=[
@@ -158,7 +159,7 @@ def menu_scene():
         ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
         ui("Value", rect((0, 0), (62, 0), (-72, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 34, WHITE, "left")]),
     ])
-    title = ui("Title", rect((0.5, 1), (0, -96), (520, 150)), [], children=[
+    title = ui("Title", rect((0.5, 1), (0, -84), (520, 140)), [], children=[
         shadowed_label("Name", "Bazaar Dash", (0.5, 1), (0, 0), (520, 90), 72, GOLD),
         shadowed_label("Tagline", "Run from the sultan's guard!", (0.5, 1), (0, -86), (520, 40), 26, WHITE),
     ])

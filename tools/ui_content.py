@@ -26,6 +26,7 @@ PANEL = [0.22, 0.12, 0.07, 0.92]
 SHADE = [0, 0, 0, 0.45]
 
 ROUND = "textures/ui/round.png"      # rounded box, white: tinted by the Image's colour
+PANEL_BOX = "textures/ui/panel.png"  # a large box with small corners, for panels
 DISC = "textures/ui/disc.png"        # filled circle, white
 RING = "textures/ui/ring.png"        # circle outline, white
 COIN = "textures/ui/coin.png"        # a gold coin
@@ -110,8 +111,8 @@ def call(target, operation, component=None):
 
 def panel_box(name, size, children, color=PANEL, anchor=(0.5, 0.5), pos=(0, 0)):
     """A framed box: a gold rim around a dark body."""
-    rim = ui("Rim", rect((0, 0), (0, 0), (8, 8), pivot=(0.5, 0.5), anchor_max=(1, 1)), [image_comp(GOLD_DARK, ROUND)])
-    body = ui("Body", fill_parent(), [image_comp(color, ROUND)])
+    rim = ui("Rim", rect((0, 0), (0, 0), (8, 8), pivot=(0.5, 0.5), anchor_max=(1, 1)), [image_comp(GOLD_DARK, PANEL_BOX)])
+    body = ui("Body", fill_parent(), [image_comp(color, PANEL_BOX)])
     return ui(name, rect(anchor, pos, size), [], children=[rim, body] + children)
 
 
@@ -167,6 +168,7 @@ def _round_box(x, y, w, h, r):
 
 def write_ui_textures():
     write_png(ROUND, 96, 96, lambda x, y: (255, 255, 255, 255 * _coverage(_round_box(x, y, 96, 96, 26))))
+    write_png(PANEL_BOX, 256, 256, lambda x, y: (255, 255, 255, 255 * _coverage(_round_box(x, y, 256, 256, 22))))
     write_png(DISC, 96, 96, lambda x, y: (255, 255, 255, 255 * _coverage(math.hypot(x + 0.5 - 48, y + 0.5 - 48) - 46)))
     write_png(RING, 96, 96, lambda x, y: (255, 255, 255, 255 * _coverage(abs(math.hypot(x + 0.5 - 48, y + 0.5 - 48) - 40) - 6)))
 

@@ -1,0 +1,112 @@
+// Every panel of the menu and of the run, in a portrait and a landscape window: each control
+// lies inside the window, and the screenshot shows the panel where its layout says. Set
+// BD_SHOT_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "WindowedGame.h"
+#include "core/RunState.h"
+#include "scene/SceneObject.h"
+#include "screens/MainMenu.h"
+#include "screens/PauseMenu.h"
+#include "ui/UiRect.h"
+#include "ui/UiSystem.h"
+
+namespace {
+
+struct Shape {
+    int width, height;
+    const char* name;
+};
+constexpr Shape kShapes[] = {{540, 960, "portrait"}, {1280, 720, "landscape"}};
+
+class ScreensShotTest : public WindowedGame {
+protected:
+    // Every UI element on screen lies inside the window (a pixel of slack for rounding).
+    void expectInsideWindow(const Shape& s) {
+        for (const auto& e : engine().system<UiSystem>()->elements()) {
+            const Rect& r = e.rect;
+            EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.width <= s.width + 1 && r.y + r.height <= s.height + 1)
+                << e.object->path() << " at " << r.x << "," << r.y << " size " << r.width << "x" << r.height;
+        }
+    }
+    // The pixel of a button's face beside its caption: a tenth in from the left, half way down.
+    std::array<int, 3> faceColour(const std::string& path) {
+        const Rect r = UiRect::rectOf(*engine().find(path));
+        int w = 0, h = 0;
+        const auto px = pixels(w, h);
+        const int x = static_cast<int>(r.x + r.width / 10), y = static_cast<int>(r.y + r.height / 2);
+        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    void keep(const std::string& name) {
+        const std::filesystem::path file = saves.path() / (name + ".png");
+        ASSERT_TRUE(screenshot(file));
+        if (const char* dir = std::getenv("BD_SHOT_DIR")) std::filesystem::copy_file(file, std::filesystem::path(dir) / (name + ".png"),
+                                                                                      std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(ScreensShotTest, MenuPanelsFitBothShapes) {
+    struct Panel {
+        const char* name;
+        void (MainMenu::*open)();
+        const char* button;  // a control of the panel, and the colour at its centre
+        bool red;
+    };
+    const Panel panels[] = {{"main", &MainMenu::GoBack, "Menu/mMenu/Play", true},
+                            {"settings", &MainMenu::Sets, "Menu/SettingMenu/Box/Quality", false},
+                            {"missions", &MainMenu::Miss, "Menu/MissionMenu/Box/Back", false},
+                            {"shop", &MainMenu::Shop, "Menu/ShopMenu/Box/Back", false},
+                            {"exit", &MainMenu::QuitGame, "Menu/ExitMenu/Box/Yes", true}};
+    for (const Shape& s : kShapes) {
+        resize(s.width, s.height);
+        std::string error;
+        ASSERT_TRUE(engine().loadSceneNow("menu", error)) << error;
+        engine().runFrames(3);
+        auto* menu = engine().find("Menu")->getComponent<MainMenu>();
+        for (const Panel& p : panels) {
+            SCOPED_TRACE(std::string(s.name) + " " + p.name);
+            (menu->*p.open)();
+            engine().runFrames(3);
+            expectInsideWindow(s);
+            const auto c = faceColour(p.button);
+            if (p.red) EXPECT_TRUE(c[0] > 150 && c[1] < 90 && c[2] < 90) << c[0] << "," << c[1] << "," << c[2];
+            else EXPECT_TRUE(c[0] < 90 && c[2] > c[0]) << c[0] << "," << c[1] << "," << c[2];  // teal or indigo
+            keep(std::string("menu-") + p.name + "-" + s.name);
+        }
+    }
+}
+
+TEST_F(ScreensShotTest, RunPanelsFitBothShapes) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        resize(s.width, s.height);
+        std::string error;
+        ASSERT_TRUE(engine().loadSceneNow("game", error)) << error;
+        engine().runFrames(30);
+        expectInsideWindow(s);
+        keep(std::string("hud-") + s.name);
+
+        ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/TopBar/PauseButton")));
+        engine().runFrames(3);
+        ASSERT_TRUE(engine().find("HUD/PausePanel")->activeSelf());
+        expectInsideWindow(s);
+        keep(std::string("pause-") + s.name);
+
+        engine().find("HUD/PausePanel")->setActive(false);
+        engine().find("ResultsPanel")->setActive(true);
+        engine().find("HUD/SaveButton")->setActive(true);
+        engine().find("HUD/SaveButtonBG")->setActive(true);
+        engine().runFrames(3);
+        expectInsideWindow(s);
+        const auto c = faceColour("ResultsPanel/Shade/Box/Restart");
+        EXPECT_TRUE(c[0] > 150 && c[1] < 90) << c[0] << "," << c[1] << "," << c[2];
+        keep(std::string("results-") + s.name);
+        PauseMenuState::Pause = false;
+    }
+}
+
+}  // namespace
