@@ -7,14 +7,18 @@
 #include "scene/SceneObject.h"
 #include "ui/UiSystem.h"
 
+bool BackKey::scriptedRun() {
+    const AppOptions& o = AppOptions::current();
+    return o.bot || o.fixedDt || o.frames || o.seconds;
+}
+
 void BackKey::start() { focusSeen_ = AppFocus::lostCount(); }
 
 void BackKey::update() {
     if (AppFocus::lostCount() != focusSeen_) {
         focusSeen_ = AppFocus::lostCount();
         SPrefs::Save();
-        // The bot plays on whether anyone looks at its window or not.
-        if (SceneObject* b = onFocusLoss.get(); b && !AppOptions::current().bot) UiSystem::pressButton(*b);
+        if (SceneObject* b = onFocusLoss.get(); b && !scriptedRun()) UiSystem::pressButton(*b);
     }
     if (!Input::getKeyDown(Key::Escape)) return;
     for (const auto& ref : buttons)

@@ -11,11 +11,15 @@ class SceneObject;
 // Escape presses the first of `buttons` that is on screen, so going back runs exactly the
 // wiring of the button it stands for; losing the window's focus (or going to the background)
 // flushes the saved state and presses `onFocusLoss` when it is on screen (the pause button;
-// not in a --bot run, which nobody watches).
+// not in a scripted run, see scriptedRun).
 class BackKey : public Component {
 public:
     std::vector<Ref<SceneObject>> buttons;  // in order of preference
     Ref<SceneObject> onFocusLoss;           // pressed when the app loses focus; may be unset
+
+    // Runs of the tools (--bot, --fixed-dt, --frames, --seconds) play on without a player
+    // looking at the window: other windows on the same display may take the focus any time.
+    static bool scriptedRun();
 
     void start() override;
     void update() override;

@@ -90,7 +90,9 @@ TEST_F(ScreensShotTest, RunPanelsFitBothShapes) {
         expectInsideWindow(s);
         keep(std::string("hud-") + s.name);
 
-        ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/TopBar/PauseButton")));
+        // Other windows on the same display may have taken the focus, which pauses the run already.
+        if (!engine().find("HUD/PausePanel")->activeSelf())
+            ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/TopBar/PauseButton")));
         engine().runFrames(3);
         ASSERT_TRUE(engine().find("HUD/PausePanel")->activeSelf());
         expectInsideWindow(s);
