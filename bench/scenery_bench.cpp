@@ -1,0 +1,162 @@
+// What the scenery effects cost in the run scene as it ships, headless, with the bot playing at
+// the top speed:
+//   - the sway step alone (two property writes on each of the street's bending materials);
+//   - a whole headless frame with the scenery effects (sway, footsteps, traps, fence lights,
+//     turning stars) on, against the same frames with them switched off.
+// Besides Google Benchmark's figures it prints the medians of its own 300-frame runs.
+#include <benchmark/benchmark.h>
+
+#include "BenchTiming.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "EngineFixture.h"
+#include "app/AppOptions.h"
+#include "app/Engine.h"
+#include "app/PlatformModules.h"
+#include "audio/AudioListener.h"
+#include "core/RunState.h"
+#include "core/SaveSystem.h"
+#include "game/Bot.h"
+#include "game/GameRegistry.h"
+#include "input/Input.h"
+#include "prefs/PrefStore.h"
+#include "scene/Assets.h"
+#include "scene/Layers.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+#include "time/Random.h"
+#include "world/BonusRoadDown.h"
+#include "world/ChangeLightFence.h"
+#include "world/Footsteps.h"
+#include "world/RotateQuads.h"
+#include "world/sController.h"
+
+namespace {
+
+struct Run {
+    TempDir data;
+    std::unique_ptr<Engine> engine;
+    ~Run() {
+        engine.reset();
+        PrefStore::close();
+        Templates::clear();
+        resetRunState();
+        Input::reset();
+        AudioListener::reset();
+    }
+};
+std::unique_ptr<Run> run;
+
+// Set up as the game sets itself up, a few seconds of play, then the top speed.
+Engine& game() {
+    if (run) return *run->engine;
+    run = std::make_unique<Run>();
+    resetRunState();
+    Random::seed(5);
+    AppOptions opts;
+    opts.headless = true;
+    opts.quality = 1;
+    opts.dataDir = run->data.path();
+    opts.bot = true;
+    AppOptions::setCurrent(opts);
+    std::string error;
+    auto fail = [&](const char* what) {
+        std::fprintf(stderr, "scenery_bench: %s: %s\n", what, error.c_str());
+        std::exit(1);
+    };
+    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
+    run->engine = std::make_unique<Engine>();
+    Engine& e = *run->engine;
+    e.setFixedFrameTime(1.0f / 60.0f);
+    if (!e.loadBuildList(error)) fail("build list");
+    installInput(e, opts);
+    installPhysics(e, opts);
+    installAnimation(e, opts);
+    installAudio(e, opts);
+    if (!installRender(e, opts, error)) fail("render");
+    installUi(e, opts);
+    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
+    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
+    SceneObject& bot = e.createObject("Bot");
+    bot.setKeepOnSceneChange(true);
+    bot.addComponent<Bot>();
+    e.runSeconds(3.0);
+    GenerationState::speed = 14;
+    e.runSeconds(1.0);
+    return e;
+}
+
+void forEachObject(SceneObject& o, const std::function<void(SceneObject&)>& f) {
+    f(o);
+    for (SceneObject* c : o.transform().children()) forEachObject(*c, f);
+}
+
+// Switches every scenery effect of the live scene on or off (blocks made later keep theirs on).
+void sceneryEnabled(Engine& e, bool on) {
+    for (const auto& root : e.scene().roots())
+        forEachObject(*root, [on](SceneObject& o) {
+            for (Component* c : o.getComponents<Component>())
+                if (dynamic_cast<sController*>(c) || dynamic_cast<Footsteps*>(c) || dynamic_cast<BonusRoadDown*>(c) ||
+                    dynamic_cast<ChangeLightFence*>(c) || dynamic_cast<RotateQuads*>(c))
+                    c->setEnabled(on);
+        });
+}
+
+sController& sway(Engine& e) {
+    for (const auto& root : e.scene().roots())
+        if (auto* s = root->getComponent<sController>()) return *s;
+    std::fprintf(stderr, "scenery_bench: no sway in the run scene\n");
+    std::exit(1);
+}
+
+}  // namespace
+
+void BM_SwayStep(benchmark::State& state) {
+    sController& s = sway(game());
+    for (auto _ : state) s.update();
+    state.counters["materials"] = static_cast<double>(s.blocksMaterialList.size());
+}
+BENCHMARK(BM_SwayStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    Engine& e = game();
+    sceneryEnabled(e, state.range(0) != 0);
+    for (auto _ : state) {
+        if (ControllerState::die) {
+            state.SkipWithError("the hero died");
+            break;
+        }
+        e.tick();
+    }
+    sceneryEnabled(e, true);
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(1)->Arg(0)->ArgName("scenery")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
+    registerPlatformTypes();
+    registerGameTypes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Our own medians: 300 frames each way, alternating, five times.
+    Engine& e = game();
+    std::vector<double> on, off;
+    for (int k = 0; k < 5; ++k) {
+        sceneryEnabled(e, true);
+        on.push_back(medianMicros(300, [&] { e.tick(); }));
+        sceneryEnabled(e, false);
+        off.push_back(medianMicros(300, [&] { e.tick(); }));
+    }
+    sceneryEnabled(e, true);
+    const double a = median(on), b = median(off);
+    std::printf("headless frame median: scenery on %.1f us, off %.1f us, ratio %.3f; sway step %.2f us\n", a, b, a / b,
+                medianMicros(1001, [&] { sway(e).update(); }));
+    run.reset();
+    return 0;
+}
