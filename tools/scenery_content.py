@@ -7,6 +7,7 @@
 
 The fence, star and hatch materials are written here, in the run tool's material format.
 """
+import copy
 import json
 import math
 import os
@@ -195,7 +196,12 @@ def add_to_scene(objects, materials):
     bending += sorted(_path(n) for n in MATERIALS)
     objects.append(_obj("Sway", comps=[{"type": "sController", "blocksMaterialList": bending,
                                         "moveX": 10, "moveY": 4, "distance": 80}]))
-    hero = next(o for o in objects if o["name"] == "Hero")
+    i = next(k for k, o in enumerate(objects) if o["name"] == "Hero")
+    # The hero holds parts he shares with the power-ups' art (the magnet): he keeps them lit.
+    hero = objects[i] = copy.deepcopy(objects[i])
+    for c in _renderers(hero):
+        if _name(c["material"]).endswith("_street"):
+            c["material"] = _path(_name(c["material"])[: -len("_street")])
     # The probe rides just above the hero's feet, inside his own colliders, which its ray skips.
     hero.setdefault("children", []).append(_obj("StepProbe", pos=(0, 0.3, 0), comps=[
         dict({"type": "Footsteps", "AudioController": "Footsteps"}, **STEP_SOUNDS)]))
