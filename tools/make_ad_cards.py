@@ -19,13 +19,16 @@ UNITS = {
 
 CARDS = [
     {"title": "Daily gift", "text": "Come back every day: up to 1000 GOlD",
-     "picture": "textures/gold.png", "color": [0.45, 0.16, 0.05, 1.0],
+     "picture": "textures/ui/coin.png", "color": [0.45, 0.16, 0.05, 1.0],
      "kinds": ["banner", "interstitial", "rewarded"]},
     {"title": "The wardrobe", "text": "Red and blue clothing, caps and swords",
-     "picture": "textures/awning.png", "color": [0.12, 0.2, 0.42, 1.0],
+     "picture": "textures/costume_red.png", "color": [0.12, 0.2, 0.42, 1.0],
      "kinds": ["banner", "interstitial"]},
+    {"title": "The sultan's robe", "text": "Finish every mission to wear it",
+     "picture": "textures/costume_robe.png", "color": [0.3, 0.08, 0.25, 1.0],
+     "kinds": ["interstitial"]},
     {"title": "Fly longer", "text": "Upgrade the flying carpet in the shop",
-     "picture": "textures/carpet.png", "color": [0.3, 0.08, 0.25, 1.0],
+     "picture": "textures/carpet.png", "color": [0.1, 0.32, 0.3, 1.0],
      "kinds": ["banner", "interstitial", "rewarded"]},
 ]
 

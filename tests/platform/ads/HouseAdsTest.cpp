@@ -118,8 +118,11 @@ TEST_F(HouseAdsTest, CoverTakesTouchesMeantForTheGameBeneath) {
     tap(270, 900);
     EXPECT_TRUE(MobileAds::fullScreenShowing());
     EXPECT_TRUE(engine().find("Marker")->activeSelf()) << "the tap went through the cover";
-    // The close button sits at the card's top-right corner: 460 x 660 centred on 540 x 960.
-    tap(270 + 230 - 36, 480 - 330 + 36);
+    const Rect close = UiRect::rectOf(*view("Cover/Card/Close"));
+    const Rect card = UiRect::rectOf(*view("Cover/Card"));
+    EXPECT_GT(close.x, card.x + card.width / 2) << "at the card's top-right corner";
+    EXPECT_LT(close.y, card.y + card.height / 4);
+    tap(close.x + close.width / 2, close.y + close.height / 2);
     EXPECT_FALSE(MobileAds::fullScreenShowing());
     EXPECT_EQ(events.back(), "inter closed");
 }

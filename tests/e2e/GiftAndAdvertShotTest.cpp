@@ -1,0 +1,169 @@
+// The daily gift and an interstitial in the real window under a display: the menu as it
+// ships, a gift taken with a tap, an advert shown over the menu and closed again.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "ads/MobileAds.h"
+#include "app/AppOptions.h"
+#include "app/PlatformModules.h"
+#include "audio/AudioListener.h"
+#include "core/RunState.h"
+#include "core/SPrefs.h"
+#include "core/SaveKeys.h"
+#include "core/SaveSystem.h"
+#include "ads/HouseAdNetwork.h"
+#include "game/GameRegistry.h"
+#include "input/Input.h"
+#include "input/InputInjector.h"
+#include "prefs/PrefStore.h"
+#include "render/QualitySettings.h"
+#include "render/RenderSystem.h"
+#include "scene/Layers.h"
+#include "scene/SceneObject.h"
+#include "screens/AdsManager.h"
+#include "time/Dates.h"
+#include "ui/UiRect.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GiftAndAdvertShotTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
+        static bool registered = false;
+        if (!registered) {
+            registerPlatformTypes();
+            registerGameTypes();
+            registered = true;
+        }
+        std::string error;
+        ASSERT_TRUE(Layers::load(sourceContentDir(), error)) << error;
+        resetRunState();
+        Input::reset();
+        AudioListener::reset();
+        HouseAdNetwork::get().reset();
+        ::setenv("LC_TIME", "C", 1);
+        Dates::setClock([] { return DateTime{2026, 12, 23, 11, 0, 0}; });
+        QualitySettings::reset();
+        ASSERT_TRUE(QualitySettings::load(sourceContentDir() / "quality.json", error)) << error;
+        QualitySettings::setQualityLevel(2);
+        AppOptions opts;
+        installInput(engine(), opts);
+        installPhysics(engine(), opts);
+        installAnimation(engine(), opts);
+        installAudio(engine(), opts);
+        ASSERT_TRUE(installRender(engine(), opts, error)) << error;
+        installUi(engine(), opts);
+        render_ = engine().system<RenderSystem>();
+        ASSERT_NE(render_, nullptr);
+        render_->setVsync(false);
+        ASSERT_TRUE(SaveSystem::start(saves_.path(), sourceContentDir(), error)) << error;
+        ASSERT_TRUE(engine().loadSceneNow("menu", error)) << error;
+    }
+    void TearDown() override {
+        PrefStore::close();
+        HouseAdNetwork::get().reset();
+        Dates::setClock({});
+        engine_.reset();
+        Input::reset();
+        AudioListener::reset();
+        resetRunState();
+        QualitySettings::reset();
+        EngineFixture::TearDown();
+    }
+    // Draws a few frames and keeps the picture (and a copy in BD_SHOT_DIR when it is set).
+    void shot(const std::string& name, int frames = 3) {
+        engine().runFrames(frames);
+        px_ = render_->readPixels(w_, h_);
+        if (const char* dir = std::getenv("BD_SHOT_DIR")) {
+            std::string error;
+            render_->writeScreenshot(std::filesystem::path(dir) / (name + ".png"), error);
+        }
+    }
+    Rgb at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return {px_[i], px_[i + 1], px_[i + 2]};
+    }
+    int count(const Rect& r, const std::function<bool(Rgb)>& pick) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                if (x >= 0 && y >= 0 && x < w_ && y < h_ && pick(at(x, y))) ++n;
+        return n;
+    }
+    double brightness(const Rect& r) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++n) {
+                const Rgb c = at(x, y);
+                sum += (c.r + c.g + c.b) / 3.0;
+            }
+        return n ? sum / n : 0;
+    }
+    Rect rectOf(const std::string& path) { return UiRect::rectOf(*engine().find(path)); }
+    void tap(const Rect& r) {
+        const Vec2 p(r.x + r.width / 2, Input::screenSize().y - (r.y + r.height / 2));
+        InputInjector::touchDown(3, p);
+        engine().tick();
+        InputInjector::touchUp(3, p);
+        engine().runFrames(3);
+    }
+
+    TempDir saves_;
+    RenderSystem* render_ = nullptr;
+    std::vector<uint8_t> px_;
+    int w_ = 0, h_ = 0;
+};
+
+bool ruby(Rgb c) { return c.r > 140 && c.g < 80 && c.b < 80; }
+bool collectedGreen(Rgb c) { return c.g > 70 && c.g > c.r + 25 && c.g > c.b + 15; }
+
+const std::string kCells = "Menu/DailyGift/Panel/Box/Cells/";
+
+TEST_F(GiftAndAdvertShotTest, GiftTakenWithATapShowsCollected) {
+    shot("gift_ready");
+    ASSERT_EQ(w_, 540);
+    const Rect take = rectOf(kCells + "Cell0/Take");
+    const Rect cell0 = rectOf(kCells + "Cell0");
+    EXPECT_GT(count(take, ruby), 600) << "day 1's take-gift button shows";
+    EXPECT_LT(count(rectOf(kCells + "Cell1"), ruby), 50) << "day 2 cannot be taken yet";
+    EXPECT_LT(count(cell0, collectedGreen), 100);
+
+    tap(take);
+    shot("gift_taken");
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 100);
+    EXPECT_GT(count(cell0, collectedGreen), 5000) << "day 1 shows collected";
+    EXPECT_LT(count(take, ruby), 50) << "its button is gone";
+}
+
+TEST_F(GiftAndAdvertShotTest, InterstitialCoversTheMenuUntilClosed) {
+    engine().runSeconds(HouseAdNetwork::get().loadSeconds() + 0.2);
+    const Rect top{0, 0, 540, 14};      // above the purse and the gift button: the street's sky
+    shot("menu_before_advert");
+    const double before = brightness(top);
+    ASSERT_TRUE(AdsManagerState::instance);
+    AdsManagerState::instance->ShowInterAd();
+    shot("interstitial");
+    EXPECT_TRUE(MobileAds::fullScreenShowing());
+    EXPECT_LT(brightness(top), before * 0.35) << "the backdrop darkens the whole screen";
+    const Rect picture = rectOf("HouseAds/Cover/Card/Picture");
+    EXPECT_GT(picture.width, 250.0f);
+    EXPECT_GT(brightness(picture), 40.0) << "the card's picture is drawn";
+
+    tap(rectOf("HouseAds/Cover/Card/Close"));
+    shot("interstitial_closed");
+    EXPECT_FALSE(MobileAds::fullScreenShowing());
+    EXPECT_NEAR(brightness(top), before, before * 0.15);
+}
+
+}  // namespace
