@@ -157,7 +157,7 @@ TEST_F(GiftAndAdvertShotTest, InterstitialCoversTheMenuUntilClosed) {
     EXPECT_TRUE(MobileAds::fullScreenShowing());
     EXPECT_LT(brightness(top), before * 0.35) << "the backdrop darkens the whole screen";
     const Rect picture = rectOf("HouseAds/Cover/Card/Picture");
-    EXPECT_GT(picture.width, 250.0f);
+    EXPECT_GT(picture.width, 200.0f);
     EXPECT_GT(brightness(picture), 40.0) << "the card's picture is drawn";
 
     tap(rectOf("HouseAds/Cover/Card/Close"));

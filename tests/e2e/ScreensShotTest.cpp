@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "WindowedGame.h"
+#include "ads/MobileAds.h"
 #include "core/RunState.h"
 #include "scene/SceneObject.h"
 #include "screens/MainMenu.h"
@@ -66,12 +67,21 @@ TEST_F(ScreensShotTest, MenuPanelsFitBothShapes) {
         std::string error;
         ASSERT_TRUE(engine().loadSceneNow("menu", error)) << error;
         engine().runFrames(3);
+        // A first launch greets the player with the daily gift; he closes it. The adverts load
+        // meanwhile, so the exit panel brings one up.
+        if (SceneObject* gift = engine().find("Menu/DailyGift/Panel/Box/Close")) UiSystem::pressButton(*gift);
+        engine().runSeconds(0.5);
         auto* menu = engine().find("Menu")->getComponent<MainMenu>();
         for (const Panel& p : panels) {
             SCOPED_TRACE(std::string(s.name) + " " + p.name);
             (menu->*p.open)();
             engine().runFrames(3);
             expectInsideWindow(s);
+            if (MobileAds::fullScreenShowing()) {  // the exit panel's interstitial: the player closes it
+                keep(std::string("menu-") + p.name + "-advert-" + s.name);
+                ASSERT_TRUE(UiSystem::pressButton(*engine().find("HouseAds/Cover/Card/Close")));
+                engine().runFrames(3);
+            }
             const auto c = faceColour(p.button);
             if (p.red) EXPECT_TRUE(c[0] > 150 && c[1] < 90 && c[2] < 90) << c[0] << "," << c[1] << "," << c[2];
             else EXPECT_TRUE(c[0] < 90 && c[2] > c[0]) << c[0] << "," << c[1] << "," << c[2];  // teal or indigo

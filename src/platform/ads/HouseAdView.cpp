@@ -71,17 +71,18 @@ void HouseAdView::awake() {
 
     SceneObject& cover = child(root, "Cover", 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0, 0);
     cover.addComponent<Image>().color = kBackdrop;
-    SceneObject& card = child(cover, "Card", 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 460, 600);
+    // Within 540 canvas units each way, so it fits landscape windows as well as portrait ones.
+    SceneObject& card = child(cover, "Card", 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 440, 520);
     card.addComponent<Image>();
     SceneObject& tag = child(card, "Tag", 0.0f, 1.0f, 1.0f, 1.0f, 0, -24, -40, 32);
     label(tag, 16, "left").text = "House advert";
-    SceneObject& picture = child(card, "Picture", 0.5f, 0.5f, 0.5f, 0.5f, 0, 80, 280, 280);
+    SceneObject& picture = child(card, "Picture", 0.5f, 0.5f, 0.5f, 0.5f, 0, 75, 230, 230);
     picture.addComponent<Image>().raycastTarget = false;
-    SceneObject& title = child(card, "Title", 0.0f, 0.5f, 1.0f, 0.5f, 0, -110, -40, 60);
+    SceneObject& title = child(card, "Title", 0.0f, 0.5f, 1.0f, 0.5f, 0, -90, -40, 56);
     label(title, 34, "center");
-    SceneObject& body = child(card, "Body", 0.0f, 0.5f, 1.0f, 0.5f, 0, -165, -40, 50);
+    SceneObject& body = child(card, "Body", 0.0f, 0.5f, 1.0f, 0.5f, 0, -140, -40, 44);
     label(body, 20, "center");
-    SceneObject& countdown = child(card, "Countdown", 0.0f, 0.5f, 1.0f, 0.5f, 0, -230, -40, 50);
+    SceneObject& countdown = child(card, "Countdown", 0.0f, 0.5f, 1.0f, 0.5f, 0, -200, -40, 44);
     label(countdown, 24, "center");
     SceneObject& close = child(card, "Close", 1.0f, 1.0f, 1.0f, 1.0f, -40, -40, 60, 60);
     close.addComponent<Image>().color = kCloseColor;
