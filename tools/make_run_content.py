@@ -493,9 +493,20 @@ def template_ref(name, path, pos):
 def cart(name, x, z, length=5.0, with_ramp=True, barrels=False):
     """A market cart: stood on ("blocks"), run into it and the run is lost; a ramp ("jumper") leads up."""
     top = 1.3
+    bed_h = top - 0.4
+    bed_y = top / 2 + 0.2
     ch = [
-        shape("Bed", "box", M["wood"], (0, top / 2 + 0.2, 0), (1.9, top - 0.4, length), tag="blocks", collider="solid"),
-        shape("Top", "box", M["awning"] if barrels else M["wood"], (0, top - 0.05, 0), (1.95, 0.1, length), tag="blocks", collider="solid"),
+        # The bed's collider reaches down between the wheels into the road: a hero pushed into the
+        # cart's side (a lane change into it) is pressed out sideways or up onto it, never down
+        # into the street.
+        shape("Bed", "box", M["wood"], (0, bed_y, 0), (1.9, bed_h, length), tag="blocks",
+              extra=[box_collider(size=(1, (top + 0.5) / bed_h, 1), center=(0, ((top - 0.5) / 2 - bed_y) / bed_h, 0))]),
+        # Drawn only: a thin solid slab at hip height would press a hero who steps into the cart's
+        # side downwards (its nearest way out), through the street.
+        shape("Top", "box", M["awning"] if barrels else M["wood"], (0, top - 0.05, 0), (1.95, 0.1, length), tag="blocks"),
+        # The hero's standing body overlaps this trigger while he runs along the top; leaving it
+        # at the end starts the short fall. It lies below the probes of a hero on the top.
+        obj("TopZone", tag="blocks", pos=(0, top, 0), scale=(1.7, 0.4, length - 0.2), comps=[box_collider(trigger=True)]),
         # each pair of wheels is one short wide cylinder on its axle
         shape("Wheels1", "cylinder", M["dark"], (0, 0.35, -length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
         shape("Wheels2", "cylinder", M["dark"], (0, 0.35, length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
@@ -521,7 +532,9 @@ def carpet_beam(name, x, z):
     return obj(name, pos=(x, 0, z), children=[
         shape("PoleL", "cylinder", M["trunk"], (-1.05, 1.6, 0), (0.12, 1.6, 0.12)),
         shape("PoleR", "cylinder", M["trunk"], (1.05, 1.6, 0), (0.12, 1.6, 0.12)),
-        shape("Carpet", "box", M["carpet"], (0, 1.95, 0), (2.0, 1.3, 0.1), tag="otherblock", collider="solid"),
+        # A trigger, not a solid: a hero who steps into its side from the next lane would have no
+        # way out of it but down, through the street. The obstacle probe finds it all the same.
+        shape("Carpet", "box", M["carpet"], (0, 1.95, 0), (2.0, 1.3, 0.1), tag="otherblock", collider="trigger"),
     ])
 
 
@@ -644,7 +657,10 @@ def make_block(b):
     r = random.Random(100 + b)
     name = "Block%d" % (b + 1)
     geo = []
-    geo.append(shape("Road", "box", M["sand"], (0, -0.25, 0), (2 * ROAD_HALF, 0.5, BLOCK_LEN), tag="ground", collider="solid"))
+    # The road's collider is deep: a body pressed into the street comes back up out of it rather
+    # than through it.
+    geo.append(shape("Road", "box", M["sand"], (0, -0.25, 0), (2 * ROAD_HALF, 0.5, BLOCK_LEN), tag="ground",
+                     extra=[box_collider(size=(1, 8, 1), center=(0, -3.5, 0))]))
     for side in (-1, 1):
         geo.append(shape("Kerb%d" % side, "box", M["stone"], (side * (ROAD_HALF + 0.65), 0.05, 0), (1.3, 0.2, BLOCK_LEN)))
         z = -BLOCK_LEN / 2

@@ -188,6 +188,15 @@ void Animation::bind(AnimationState& s) {
 }
 
 void Animation::advance(AnimationState& s, float dt) {
+    if (s.ended_) {
+        // It ended in the last sample and was read as ended in between: now it stops, unless
+        // someone wound it back meanwhile.
+        if (s.normalizedTime == s.publishedNormalized_) {
+            s.stop();
+            return;
+        }
+        s.ended_ = false;
+    }
     s.syncWrittenTime();
     if (s.fadeRate_ > 0.0f) {
         s.weight = math::moveTowards(s.weight, s.fadeTarget_, s.fadeRate_ * dt);
@@ -201,9 +210,10 @@ void Animation::advance(AnimationState& s, float dt) {
     }
     s.time += dt * s.speed;
     if (s.wrapMode == WrapMode::Once && (s.time >= s.length || s.time < 0.0f)) {
-        // Shows its end pose this frame, then stops and rewinds.
+        // Shows its end pose and reads as ended until the next sample, which stops and rewinds
+        // it: a frame that carries it past its end must not hide the end from its watchers.
         s.time = std::clamp(s.time, 0.0f, s.length);
-        finished_.push_back(&s);
+        s.ended_ = true;
     }
     s.publishTime();
 }
@@ -275,7 +285,6 @@ void Animation::applySlots() {
 
 void Animation::sample(float dt) {
     buildStates();
-    finished_.clear();
     int contributing = 0;
     AnimationState* single = nullptr;
     for (auto& s : states_) {
@@ -293,5 +302,4 @@ void Animation::sample(float dt) {
             if (s->enabled && s->weight > 0.0f) accumulate(*s);
         applySlots();
     }
-    for (AnimationState* s : finished_) s->stop();
 }

@@ -23,7 +23,9 @@ public:
     Animation(const Animation& other);
 
     // Plays the clip and stops the others; a clip already playing keeps its time, a stopped
-    // one starts from its beginning. False (and a log line) for an unknown name.
+    // one starts from its beginning. A once-clip that reached its end in the last sample still
+    // counts as playing (at its end) until the next sample stops it. False (and a log line) for
+    // an unknown name.
     bool play(std::string_view name);
     // Plays the default clip.
     void play();
@@ -80,7 +82,6 @@ private:
     std::vector<Ref<SceneObject>> slotParts_;
     std::vector<Slot> slots_;
     std::vector<std::string> reportedNames_;
-    std::vector<AnimationState*> finished_;  // once-clips that reached their end this frame
 
     static inline std::vector<Animation*> active_;
 };

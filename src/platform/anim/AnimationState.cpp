@@ -13,6 +13,7 @@ void AnimationState::rewind() {
 
 void AnimationState::stop() {
     enabled = false;
+    ended_ = false;
     weight = 0.0f;
     fadeRate_ = 0.0f;
     fadeTarget_ = 0.0f;

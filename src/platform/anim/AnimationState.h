@@ -53,4 +53,7 @@ private:
     float fadeTarget_ = 0.0f;
     float fadeRate_ = 0.0f;   // weight per second; 0 = no fade running
     float publishedNormalized_ = 0.0f;
+    // A once-clip that reached its end in the last sample: it reads as ended (normalised time 1)
+    // until the next sample stops it, so whoever watches it sees the end whatever the frame time.
+    bool ended_ = false;
 };

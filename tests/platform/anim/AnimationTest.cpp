@@ -155,7 +155,20 @@ TEST_F(AnimationTest, OnceClipPassesItsKeysLinearly) {
         engine().tick();
         EXPECT_NEAR(body().transform().localPosition().y, y, 1e-4f);
     }
+    // The frame after the one that reached the end reads the end, and asking to play it then
+    // does not start it over; the next sample stops and rewinds it, keeping the last pose.
+    EXPECT_TRUE(anim_->isPlaying("lift"));
+    EXPECT_FLOAT_EQ(anim_->state("lift")->normalizedTime, 1.0f);
+    anim_->play("lift");
+    EXPECT_FLOAT_EQ(anim_->state("lift")->normalizedTime, 1.0f);
+    engine().tick();
     EXPECT_FALSE(anim_->isPlaying("lift"));
+    EXPECT_FLOAT_EQ(anim_->state("lift")->normalizedTime, 0.0f);
+    EXPECT_NEAR(body().transform().localPosition().y, 4.0f, 1e-4f);
+    // Stopped now: a new play starts from the beginning.
+    anim_->play("lift");
+    engine().tick();
+    EXPECT_NEAR(body().transform().localPosition().y, 0.5f, 1e-4f);
 }
 
 TEST_F(AnimationTest, CrossFadeBlendsByWeightThenStopsTheOthers) {
