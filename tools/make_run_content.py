@@ -449,19 +449,22 @@ def lift(parts, dy):
     return out
 
 
-def effect_template(name, color_mat, life):
+def effect_template(name, color_mat, life, size=0.18, radius=0.35):
     """A short burst of sparkles that removes itself."""
     parts = []
     for i in range(6):
         a = i * math.pi / 3
-        parts.append(shape("Spark%d" % i, "sphere", color_mat, (0.35 * math.cos(a), 0.8 + 0.35 * math.sin(a), 0), (0.18, 0.18, 0.18)))
+        parts.append(shape("Spark%d" % i, "sphere", color_mat, (radius * math.cos(a), 0.8 + radius * math.sin(a), 0), (size, size, size)))
     return obj(name, comps=[{"type": "DestroyEffect", "time": life}], children=parts)
 
 
 EFFECTS = {
     "coinDie": effect_template("CoinBurst", M["sparkle"], 0.4),
     "powerDie": effect_template("PowerBurst", M["x2"], 0.6),
-    "playerDie": effect_template("CrashBurst", M["dark"], 1.0),
+    "boteDie": effect_template("BootsBurst", M["boots"], 0.6),
+    "magnetDie": effect_template("MagnetBurst", M["magnet"], 0.6),
+    "jetDie": effect_template("CarpetBurst", M["hero_carpet"], 0.8),
+    "playerDie": effect_template("CrashBurst", M["dark"], 1.0, size=0.45, radius=0.8),
 }
 
 # ---------------------------------------------------------------- blocks
@@ -726,6 +729,10 @@ def count(o):
 # ---------------------------------------------------------------- the run scene
 
 
+def effect(name):
+    return {"template": "templates/effects/%s.json" % name}
+
+
 def anim_set(clip_path, speed=1.0):
     return {"animation": clip_path, "speedAnimation": speed}
 
@@ -766,12 +773,19 @@ def hero():
          "fly": anim_set(HERO_CLIPS["fly"], 0.1), "flyLeft": anim_set(HERO_CLIPS["flyLeft"]),
          "flyRight": anim_set(HERO_CLIPS["flyRight"]), "flyUp": anim_set(HERO_CLIPS["flyUp"])},
         {"type": "Controller", "DistSwipe": LANE, "jumpVelocity": [0, 7.5, 0], "keyboard": True,
-         "swipeSound": "sounds/swipe.wav",
-         "kover": "Hero/Carpet", "magObj": "Hero/MagnetHeld", "magObj2": "Hero/MagnetField",
-         "l1": "Hero/HookahLight", "gameOv": "ResultsPanel"},
-        # The pick-up and crash settings (probe origins Hero/DieRayUp, Hero/DieRayDown and
-        # Hero/RayCast, the boots, the carpet model Hero/Carpet/KoverGo, the pick-up and death
-        # sounds) are wired when the hero learns to pick up and to crash.
+         "swipeSound": "sounds/swipe.wav", "raycast": "Hero/RayCast",
+         "coinSound": "sounds/coin.wav", "boteSound": "sounds/bote.wav", "magnetSound": "sounds/magnet.wav",
+         "jetSound": "sounds/jet.wav", "x2Sound": "sounds/x2.wav",
+         "prefCoinDie": effect("coinDie"), "prefBoteDie": effect("boteDie"), "prefx2Die": effect("powerDie"),
+         "prefMagnitDie": effect("magnetDie"), "prefJpuckDie": effect("jetDie"),
+         "magObj": "Hero/MagnetHeld", "magObj2": "Hero/MagnetField",
+         "botLeft": "Hero/BootLeft", "botRight": "Hero/BootRight",
+         "kover": "Hero/Carpet", "koverGo": "Hero/Carpet/KoverGo",
+         "KoverText1": "textures/kover1.png", "KoverText2": "textures/kover2.png", "KoverText3": "textures/kover3.png",
+         "l1": "Hero/HookahLight", "dieRaycastUp": "Hero/DieRayUp", "dieRaycastDown": "Hero/DieRayDown",
+         "playerDie": effect("playerDie"), "dieSound": "sounds/die.wav",
+         "saveButton": hud_content.SAVE_BUTTON, "saveButtonBG": hud_content.SAVE_BUTTON_BG,
+         "gameOv": hud_content.RESULTS},
     ]
     return outfit_content.dress_run_hero(obj("Hero", tag="Player", layer="Runa-Hero", pos=(0, 0.1, 0), comps=comps, children=children))
 

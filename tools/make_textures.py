@@ -131,6 +131,28 @@ def sparkle(x, y):
     a = max(0.0, 1 - d) ** 1.5
     return 255, 240, 180, 255 * a
 write_png("sparkle.png", 64, 64, sparkle)
+
+# The hero's flying carpets, one for each carpet upgrade tier: the field and medallion colours
+# differ, the weave is the same.
+def flying_carpet(field, border, medallion):
+    def px(x, y):
+        bx, by = min(x, S - 1 - x), min(y, S - 1 - y)
+        if min(bx, by) < 10:
+            return (*border, 255) if (bx + by) % 8 < 4 else (*[c // 2 for c in field], 255)
+        cx, cy = (x % 32) - 16, (y % 32) - 16
+        d = abs(cx) + abs(cy)
+        if d < 6:
+            return (*medallion, 255)
+        if d < 9:
+            return (*border, 255)
+        v = n2(x, y)
+        return field[0] - 25 * v, field[1] - 25 * v, field[2] - 25 * v, 255
+    return px
+
+
+write_png("kover1.png", S, S, flying_carpet((110, 40, 150), (245, 205, 80), (250, 240, 200)))  # royal purple
+write_png("kover2.png", S, S, flying_carpet((175, 40, 45), (230, 180, 50), (40, 70, 160)))    # plain red
+write_png("kover3.png", S, S, flying_carpet((30, 90, 160), (235, 235, 240), (230, 170, 40)))  # sky blue
 print("textures written to", os.path.normpath(OUT))
 
 # The desktop icon, 256 px: a gold coin with a red-and-gold carpet stripe and a crescent.

@@ -1,8 +1,11 @@
 #include "runner/Controller.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "anim/Animation.h"
 #include "app/Engine.h"
@@ -12,14 +15,18 @@
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "input/Input.h"
+#include "log/Log.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 #include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
+#include "scene/TypeRegistry.h"
 #include "time/Random.h"
 #include "time/Time.h"
 
@@ -32,6 +39,36 @@ Ref<AudioSource> sourceTagged(std::string_view tag) {
 }
 
 constexpr float kGroundProbeLength = 0.28f;
+constexpr float kObstacleProbeLength = 0.5f;
+constexpr float kPickUpProbeLength = 1.0f;
+constexpr float kSideProbeLength = 0.15f;
+constexpr float kReviveGrace = 4.0f;     // seconds obstacles are passed after a revive
+constexpr float kOfferTime = 4.0f;       // seconds the revive offer waits
+constexpr float kResultsDelay = 2.5f;    // seconds from death to the results panel
+constexpr float kGuardClose = 1.0f;      // seconds of chase before a stumble kills
+constexpr float kChaseTime = 20.0f;      // seconds a chase lasts
+constexpr float kHookahTime = 8.0f;      // seconds of the hookah's flicker
+constexpr float kFlightGravityFrom = 0.97f;  // seconds into a flight when the hero hovers
+constexpr float kRunGravity = -15.0f;
+constexpr float kFlightGravity = -9.8f;
+// Far below anything of the street: a hero down here has left it and can never come back.
+constexpr float kBelowTheStreet = -10.0f;
+
+const Vec3 kForward(0.0f, 0.0f, 1.0f);
+
+// A power-up's duration from its upgrade level: 10 s unbought, 15 to 35 s for levels 1 to 5.
+float durationOfLevel(int level) {
+    switch (level) {
+        case 1: return 15.0f;
+        case 2: return 20.0f;
+        case 3: return 25.0f;
+        case 4: return 30.0f;
+        case 5: return 35.0f;
+        default: return 10.0f;
+    }
+}
+
+bool isObstacle(const SceneObject& o) { return o.compareTag("blocks") || o.compareTag("otherblock"); }
 constexpr float kCrouchTime = 0.5f;
 constexpr float kSwipeMinPixels = 20.0f;
 
@@ -42,7 +79,7 @@ constexpr float kSwipeMinPixels = 20.0f;
 void Controller::start() {
     l1->intensity = 0.0f;
     pauseButton = Engine::get().findWithTag("pauseMenu");
-    Physics::setGravity(Vec3(0.0f, -15.0f, 0.0f));
+    Physics::setGravity(Vec3(0.0f, kRunGravity, 0.0f));
 
     mgn = SPrefs::GetInt(SaveKeys::m_LvL);
     kvr = SPrefs::GetInt(SaveKeys::k_LvL);
@@ -113,22 +150,38 @@ void Controller::update() {
     airborneSwitch();
     sideProbes();
     sidewaysMotion();
+    leftTheStreet();
 }
 
+namespace {
+// Every timer of the hero counts up by the frame time and starts again from 0 when it reaches
+// its limit; true in the frame it does.
+bool runsOut(float& timer, float limit) {
+    timer += Time::deltaTime();
+    if (timer < limit) return false;
+    timer = 0.0f;
+    return true;
+}
+}  // namespace
+
 void Controller::reviveGracePeriod() {
-    // The grace period after a revive: not built yet.
+    if (!coldr) return;
+    pauseButton->setActive(true);
+    if (runsOut(tc, kReviveGrace)) coldr = false;
 }
 
 void Controller::reviveOfferTimeout() {
-    // The revive offer's timeout: not built yet.
+    if (lifesave && runsOut(timerl, kOfferTime)) NoSaved();
 }
 
 void Controller::resultsPanelDelay() {
-    // The delayed results panel: not built yet.
+    if (!die) return;
+    timerGO += Time::deltaTime();
+    gameOv->setActive(timerGO >= kResultsDelay);
 }
 
 void Controller::guardVisibility() {
-    // Hiding the guard outside the chase: not built yet.
+    if (!die && !guardGo) guarde->setActive(false);
 }
 
 bool Controller::pauseCheck() {
@@ -144,7 +197,10 @@ bool Controller::pauseCheck() {
 }
 
 void Controller::powerUpDurations() {
-    // The power-up durations from the upgrade levels: not built yet.
+    MagnetTime = durationOfLevel(mgn);
+    jPuckTime = durationOfLevel(kvr);
+    x2Time = durationOfLevel(x2t);
+    BotsTime = durationOfLevel(bts);
 }
 
 void Controller::resume() {
@@ -154,35 +210,51 @@ void Controller::resume() {
 }
 
 void Controller::chaseTimer() {
-    // The chase timer: not built yet.
+    if (!guardGo) return;
+    timer6 += Time::deltaTime();
+    if (timer6 >= kGuardClose) timerG = true;
+    if (timer6 >= kChaseTime) {
+        timer6 = 0.0f;
+        timerG = false;
+        guardGo = false;
+    }
 }
 
 void Controller::magnetTimer() {
-    // The magnet's timer: not built yet.
+    if (!magnetOn || !runsOut(timer7, MagnetTime)) return;
+    magObj->setActive(false);
+    magObj2->setActive(false);
+    magnetOn = false;
 }
 
 void Controller::flight() {
-    // The flight on the carpet: not built yet.
+    if (!jPuck) return;
+    guardGo = false;  // no chase while flying
+    timer8 += Time::deltaTime();
+    kover->setActive(true);
+    Physics::setGravity(Vec3(0.0f, kFlightGravity, 0.0f));
+    // Hovering: the hero keeps the vertical velocity he has.
+    if (timer8 >= kFlightGravityFrom && timer8 < jPuckTime) body().setUseGravity(false);
+    if (timer8 < jPuckTime) return;
+    timer8 = 0.0f;
+    jPuck = false;
+    kover->setActive(false);
+    Physics::setGravity(Vec3(0.0f, kRunGravity, 0.0f));
+    setAnimationState(&AnimationManager::JumpBetman2);
+    body().setUseGravity(true);
 }
 
 void Controller::doubleCoinsTimer() {
-    // The double-coins timer: not built yet.
+    if (x2On && runsOut(timer5, x2Time)) x2On = false;
 }
 
 void Controller::bootsTimer() {
-    // The boots' timer: not built yet.
+    if (!botOn || !runsOut(timer4, BotsTime)) return;
+    botOn = false;
+    botLeft->setActive(false);
+    botRight->setActive(false);
+    jumpVelocity.y -= 1.0f;
 }
-
-namespace {
-// Every timer of the hero counts up by the frame time and starts again from 0 when it reaches
-// its limit; true in the frame it does.
-bool runsOut(float& timer, float limit) {
-    timer += Time::deltaTime();
-    if (timer < limit) return false;
-    timer = 0.0f;
-    return true;
-}
-}  // namespace
 
 void Controller::laneChangeWindow() {
     if (swiped && runsOut(timer, SwipeTimeLimit)) swiped = false;
@@ -199,9 +271,7 @@ void Controller::crouchTimer() {
     crouch = false;
 }
 
-void Controller::obstacleProbeOrigin() {
-    // Choosing the obstacle probe's origin: not built yet.
-}
+void Controller::obstacleProbeOrigin() { dieRay = crouch ? dieRaycastDown : dieRaycastUp; }
 
 void Controller::touchSwipes() {
     for (const Touch& touch : Input::touches()) {
@@ -251,19 +321,124 @@ void Controller::keys() {
 }
 
 void Controller::obstacleProbe() {
-    // The obstacle probe (crash and revive offer): not built yet.
+    RaycastHit hit;
+    if (!Physics::raycast(dieRay->transform().position(), kForward, hit, kObstacleProbeLength)) return;
+    if (!isObstacle(hit.collider->object())) return;
+    if (roundLife >= 1 && !lifesave) {
+        // A lamp in hand: the run waits for the player to spend it.
+        saveButton->setActive(true);
+        saveButtonBG->setActive(true);
+        lifesave = true;
+    } else if (!lifesave && !coldr) {
+        spawn(playerDie, transform().position() + Vec3(0.0f, 0.9f, 0.2f));
+        die = true;
+        DieTru();
+    }
+    // Otherwise an offer is pending, or the grace period lets the hero through.
 }
 
 void Controller::hookahFlicker() {
-    // The hookah's light flicker: not built yet.
+    if (narik) Kolyan();
+}
+
+void Controller::Kolyan() {
+    // Ten draws a frame; the last one stays.
+    for (int i = 0; i < 10; ++i) l1->intensity = static_cast<float>(Random::range(0, 10));
+    lt += Time::deltaTime();
+    if (lt > kHookahTime) {
+        lt = 0.0f;
+        l1->intensity = 0.0f;
+        narik = false;
+    }
 }
 
 void Controller::pickUpProbe() {
-    // Pick-ups and power-ups: not built yet.
+    RaycastHit hit;
+    if (!Physics::raycast(raycast->transform().position(), kForward, hit, kPickUpProbeLength)) return;
+    SceneObject& found = hit.collider->object();
+    const Vec3 p = transform().position();
+    const Vec3 raised = p + Vec3(0.0f, 0.5f, 0.5f);
+    // A treasure is counted and saved at once: it stays even if the run is left unfinished.
+    auto treasure = [&](int& count, const SaveKey<int>& key) {
+        Engine::get().destroy(found);
+        count += 1;
+        SPrefs::SetInt(key, count);
+        playOnAm(x2Sound);
+    };
+    if (found.compareTag("coin")) {
+        spawn(prefCoinDie, p + Vec3(0.0f, 0.0f, 0.5f));
+        coinCount += x2On ? 2 : 1;
+        am->volume = 0.1f;  // holds for every later sound on this source
+        playOnAm(coinSound);
+        Engine::get().destroy(found);
+    } else if (found.compareTag("kalyan")) {
+        narik = true;  // a flicker already running is not restarted
+        playOnAm(boteSound);
+        Engine::get().destroy(found);
+    } else if (found.compareTag("bote")) {
+        spawn(prefBoteDie, raised);
+        BoteOn();
+        playOnAm(boteSound);
+        Engine::get().destroy(found);
+    } else if (found.compareTag("x2")) {
+        spawn(prefx2Die, raised);
+        if (x2On) timer5 -= x2Time;
+        else x2On = true;
+        playOnAm(x2Sound);
+        Engine::get().destroy(found);
+    } else if (found.compareTag("mag")) {
+        spawn(prefMagnitDie, raised);
+        playOnAm(magnetSound);
+        Engine::get().destroy(found);
+        magObj->setActive(true);
+        magObj2->setActive(true);
+        if (magnetOn) timer7 -= MagnetTime;
+        else magnetOn = true;
+    } else if (found.compareTag("jetPuck")) {
+        spawn(prefJpuckDie, raised);
+        body().addForce(Vec3(0.0f, 10.0f, 0.0f), Rigidbody::ForceMode::VelocityChange);
+        playOnAm(jetSound);
+        Engine::get().destroy(found);
+        jPuck = true;
+        fLy();
+    } else if (found.compareTag("book")) {
+        treasure(BookCount, SaveKeys::abook);
+    } else if (found.compareTag("dudka")) {
+        treasure(DudkaCount, SaveKeys::adudka);
+    } else if (found.compareTag("medal")) {
+        treasure(MedalCount, SaveKeys::amedal);
+    } else if (found.compareTag("vaza")) {
+        treasure(VazaCount, SaveKeys::avaza);
+    } else if (found.compareTag("zmey")) {
+        treasure(ZmeyCount, SaveKeys::azmey);
+    } else if (found.compareTag("lampa")) {
+        Engine::get().destroy(found);
+        playOnAm(x2Sound);
+        roundLife += 1;  // one revive in this run; lamps are not kept
+    }
 }
 
 void Controller::flightCoins() {
-    // The coins earned in flight: not built yet.
+    if (jPuck) coinCount += 1;  // one a frame, never doubled
+}
+
+void Controller::BoteOn() {
+    botLeft->setActive(true);
+    botRight->setActive(true);
+    if (botOn) {
+        timer4 -= BotsTime;
+    } else {
+        jumpVelocity.y += 1.0f;
+        botOn = true;
+    }
+}
+
+void Controller::fLy() {
+    const std::shared_ptr<Texture>& texture = kvr == 4 ? KoverText3 : kvr == 5 ? KoverText1 : KoverText2;
+    MeshRenderer* r = koverGo->getComponent<MeshRenderer>();
+    if (!r) throw MissingReference();
+    r->ownMaterial().mainTexture = texture;
+    if (jPuck) setAnimationState(&AnimationManager::FlyUpper);
 }
 
 void Controller::groundProbe() {
@@ -283,7 +458,16 @@ void Controller::groundProbe() {
 }
 
 void Controller::stumble() {
-    // Stumbling on a "koll" block: not built yet.
+    setAnimationState(die ? &AnimationManager::Dead : &AnimationManager::Needles);
+    guarde->setActive(true);
+    if (timerG && !die) {
+        // The guard was close: the stumble is fatal.
+        die = true;
+        DieTru();
+        timerG = false;
+    } else {
+        guardGo = true;  // a chase already running goes on unchanged
+    }
 }
 
 void Controller::airborneSwitch() {
@@ -293,7 +477,15 @@ void Controller::airborneSwitch() {
 }
 
 void Controller::sideProbes() {
-    // The side probes (bumping into an obstacle's side): not built yet.
+    const Vec3 from = raycast->transform().position();
+    RaycastHit hit;
+    if (!Physics::raycast(from, Vec3(-1.0f, 0.0f, 0.0f), hit, kSideProbeLength) &&
+        !Physics::raycast(from, Vec3(1.0f, 0.0f, 0.0f), hit, kSideProbeLength))
+        return;
+    if (!isObstacle(hit.collider->object())) return;
+    // A bump into an obstacle's side brings the guard, but never kills.
+    guarde->setActive(true);
+    guardGo = true;
 }
 
 void Controller::sidewaysMotion() {
@@ -302,6 +494,59 @@ void Controller::sidewaysMotion() {
     const Vec3 target(sw, here.y, 0.0f);
     const float factor = std::clamp(GenerationState::speed * Time::deltaTime(), 0.0f, 1.0f);
     t.setPosition(math::lerp(here, target, factor));
+}
+
+void Controller::leftTheStreet() {
+    // Nothing of the street lies this far down: whatever put him here, the run is over rather
+    // than a fall for ever.
+    if (die || transform().position().y >= kBelowTheStreet) return;
+    const Vec3 p = transform().position();
+    Log::line(fmt::format("The hero left the street at ({:.2f}, {:.2f}, {:.2f}); the run ends", p.x, p.y, p.z));
+    die = true;
+    DieTru();
+}
+
+// ---- death and revive ----
+
+void Controller::DieTru() {
+    if (!die) return;
+    // The only place where the run's coins reach the purse; a second call stores the same sum.
+    SPrefs::SetInt(SaveKeys::acoin, coinsAll + coinCount);
+    SPrefs::Save();
+    askForAdvert();
+    Log::line("Ads Shows");
+    if (!jPuck) guarde->setActive(true);
+    bg->setEnabled(false);
+    playOnAm(dieSound);
+    setAnimationState(&AnimationManager::Dead);
+    pauseButton->setActive(false);
+}
+
+void Controller::NoSaved() {
+    lifesave = false;
+    player().setEnabled(true);
+    saveButton->setActive(false);
+    saveButtonBG->setActive(false);
+    swiped2 = true;
+    die = true;
+    DieTru();
+}
+
+void Controller::SavedLife() {
+    lifesave = false;
+    roundLife -= 1;
+    saveButton->setActive(false);
+    saveButtonBG->setActive(false);
+    coldr = true;
+}
+
+void Controller::askForAdvert() {
+    // The advert manager lives with the screens; the runner reaches it through its operation's
+    // name, so it needs nothing of its class.
+    const auto handle = std::bit_cast<Ref<Tracked>>(AdsManagerState::instance);
+    auto* ads = dynamic_cast<Component*>(handle.get());
+    if (!ads) return;
+    ComponentType::of(*ads).call(*ads, "ShowInterAd");
 }
 
 // ---- trigger exit: the short fall off the end of an obstacle ----
@@ -363,6 +608,15 @@ void Controller::iRoll() {
 }
 
 // ---- helpers ----
+
+void Controller::spawn(const Ref<SceneObject>& effect, const Vec3& at) {
+    Engine::get().instantiate(*effect, at, transform().rotation());
+}
+
+void Controller::playOnAm(const std::shared_ptr<AudioClip>& clip) {
+    am->clip = clip;
+    am->play();
+}
 
 void Controller::setAnimationState(AnimationManager::AnimationHandle state) { animationManager->animationState = state; }
 

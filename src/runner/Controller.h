@@ -17,6 +17,7 @@ class Light;
 class Rigidbody;
 class SceneObject;
 class SphereCollider;
+class Texture;
 
 // The hero. He never moves forward (the track comes to him): he changes between three lanes by
 // setting his x, and goes up and down by physics. One hero frame runs every step below in a
@@ -29,10 +30,33 @@ public:
     Vec3 jumpVelocity{0.0f};              // velocity change at take-off (the boots add 1 to y)
     bool keyboard = false;                // the keys A, D, W and S act as well as touch
     std::shared_ptr<AudioClip> swipeSound;  // lane change, jump and roll
-    Ref<Light> l1;                        // the hookah's light; dark outside the flicker
-    Ref<SceneObject> kover;               // the carpet, shown while flying
+    Ref<SceneObject> raycast;             // origin of the pick-up probe and the side probes
+    std::shared_ptr<AudioClip> coinSound;   // pick-up sounds
+    std::shared_ptr<AudioClip> boteSound;
+    std::shared_ptr<AudioClip> magnetSound;
+    std::shared_ptr<AudioClip> jetSound;
+    std::shared_ptr<AudioClip> x2Sound;
+    Ref<SceneObject> prefCoinDie;         // effect templates spawned where a pick-up is taken:
+    Ref<SceneObject> prefBoteDie;         // coin, boots, double coins, magnet, flight
+    Ref<SceneObject> prefx2Die;
+    Ref<SceneObject> prefMagnitDie;
+    Ref<SceneObject> prefJpuckDie;
     Ref<SceneObject> magObj;              // magnet objects, shown while the magnet is on
     Ref<SceneObject> magObj2;
+    Ref<SceneObject> botLeft;             // the boots, shown while they are on
+    Ref<SceneObject> botRight;
+    Ref<SceneObject> kover;               // the carpet, shown while flying
+    Ref<SceneObject> koverGo;             // the carpet model whose main texture each flight chooses
+    std::shared_ptr<Texture> KoverText1;  // carpet textures: carpet level 5,
+    std::shared_ptr<Texture> KoverText2;  // any level below 4,
+    std::shared_ptr<Texture> KoverText3;  // level 4
+    Ref<Light> l1;                        // the hookah's light; dark outside the flicker
+    Ref<SceneObject> dieRaycastUp;        // obstacle probe origins: standing,
+    Ref<SceneObject> dieRaycastDown;      // and crouching
+    Ref<SceneObject> playerDie;           // effect template spawned where the hero crashes
+    std::shared_ptr<AudioClip> dieSound;
+    Ref<SceneObject> saveButton;          // the revive offer: its button (bound to SavedLife)
+    Ref<SceneObject> saveButtonBG;        // and its background
     Ref<SceneObject> gameOv;              // the results panel
 
     // ---- fixed values ----
@@ -55,18 +79,28 @@ public:
     Ref<AudioSource> fs;                  // on the object tagged "footsteps": swipe sounds
     Ref<SceneObject> pauseButton;         // the HUD's pause control, tagged "pauseMenu"
     Ref<AnimationManager> animationManager;
-    Ref<AudioSource> am;                  // on the object tagged "coinrot": pick-up sounds
-    Ref<AudioSource> bg;                  // on the object tagged "gameManager": the music
-    Ref<SceneObject> guarde;              // the guard, tagged "Guard"
     int mgn = 0;                          // upgrade levels: magnet,
     int kvr = 0;                          // carpet,
     int x2t = 0;                          // double coins,
     int bts = 0;                          // boots
     int BookCount = 0;                    // treasures collected over all runs
+    int DudkaCount = 0;
+    int MedalCount = 0;
     int VazaCount = 0;
     int ZmeyCount = 0;
-    int MedalCount = 0;
-    int DudkaCount = 0;
+    float timer8 = 0.0f;                  // seconds of the current flight
+    bool narik = false;                   // the hookah flicker is running
+    float lt = 0.0f;                      // seconds of the flicker
+    Ref<AudioSource> am;                  // on the object tagged "coinrot": pick-up sounds
+    Ref<SceneObject> dieRay;              // the obstacle probe origin chosen for this frame
+    float timer6 = 0.0f;                  // seconds of the current chase
+    bool timerG = false;                  // the guard is close: the chase has lasted 1 s
+    float timerl = 0.0f;                  // seconds of the pending revive offer
+    bool coldr = false;                   // the grace period after a revive is running
+    float tc = 0.0f;                      // seconds of the grace period
+    float timerGO = 0.0f;                 // seconds since death
+    Ref<SceneObject> guarde;              // the guard, tagged "Guard"
+    Ref<AudioSource> bg;                  // on the object tagged "gameManager": the music
 
     void start() override;   // scene-start set-up
     void update() override;  // the hero frame
@@ -77,6 +111,16 @@ public:
     void Right();
     void iJump();
     void iRoll();
+
+    // Power-ups.
+    void BoteOn();   // starts or extends the boots
+    void fLy();      // dresses the carpet and starts the flight's animation
+    void Kolyan();   // one frame of the hookah's flicker
+
+    // Death and revive.
+    void DieTru();     // the death routine: banks the run's coins; only while die is set
+    void NoSaved();    // the revive offer ran out
+    void SavedLife();  // the revive is taken (the offer's button)
 
 private:
     // Replaces the animation state machine's current state.
@@ -113,4 +157,12 @@ private:
     void sidewaysMotion();         // 26
 
     void stumble();                // the ground probe found a "koll" stumbling block
+    void leftTheStreet();          // a hero who is no longer above the street ends the run
+
+    // Copies `effect` at `at` with the hero's rotation.
+    void spawn(const Ref<SceneObject>& effect, const Vec3& at);
+    // Sets `clip` on the pick-up sound source and plays it.
+    void playOnAm(const std::shared_ptr<AudioClip>& clip);
+    // Asks the advert manager, when there is one, for an interstitial advert.
+    static void askForAdvert();
 };

@@ -1,6 +1,7 @@
 #include "audio/AudioClip.h"
 #include "runner/RunnerTypes.h"
 #include "render/Light.h"
+#include "render/Texture.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
 #include "scene/TypeRegistry.h"
@@ -13,15 +14,44 @@ void registerRunnerTypes() {
         .field("jumpVelocity", &Controller::jumpVelocity)
         .field("keyboard", &Controller::keyboard)
         .field("swipeSound", &Controller::swipeSound)
-        .field("l1", &Controller::l1)
-        .field("kover", &Controller::kover)
+        .field("raycast", &Controller::raycast)
+        .field("coinSound", &Controller::coinSound)
+        .field("boteSound", &Controller::boteSound)
+        .field("magnetSound", &Controller::magnetSound)
+        .field("jetSound", &Controller::jetSound)
+        .field("x2Sound", &Controller::x2Sound)
+        .field("prefCoinDie", &Controller::prefCoinDie)
+        .field("prefBoteDie", &Controller::prefBoteDie)
+        .field("prefx2Die", &Controller::prefx2Die)
+        .field("prefMagnitDie", &Controller::prefMagnitDie)
+        .field("prefJpuckDie", &Controller::prefJpuckDie)
         .field("magObj", &Controller::magObj)
         .field("magObj2", &Controller::magObj2)
+        .field("botLeft", &Controller::botLeft)
+        .field("botRight", &Controller::botRight)
+        .field("kover", &Controller::kover)
+        .field("koverGo", &Controller::koverGo)
+        .field("KoverText1", &Controller::KoverText1)
+        .field("KoverText2", &Controller::KoverText2)
+        .field("KoverText3", &Controller::KoverText3)
+        .field("l1", &Controller::l1)
+        .field("dieRaycastUp", &Controller::dieRaycastUp)
+        .field("dieRaycastDown", &Controller::dieRaycastDown)
+        .field("playerDie", &Controller::playerDie)
+        .field("dieSound", &Controller::dieSound)
+        .field("saveButton", &Controller::saveButton)
+        .field("saveButtonBG", &Controller::saveButtonBG)
         .field("gameOv", &Controller::gameOv)
         .op("Left", &Controller::Left)
         .op("Right", &Controller::Right)
         .op("iJump", &Controller::iJump)
-        .op("iRoll", &Controller::iRoll);
+        .op("iRoll", &Controller::iRoll)
+        .op("BoteOn", &Controller::BoteOn)
+        .op("fLy", &Controller::fLy)
+        .op("Kolyan", &Controller::Kolyan)
+        .op("DieTru", &Controller::DieTru)
+        .op("NoSaved", &Controller::NoSaved)
+        .op("SavedLife", &Controller::SavedLife);
 
     r.add<AnimationManager>("AnimationManager")
         .field("run", &AnimationManager::run)

@@ -54,12 +54,16 @@ std::string sceneJson(const HeroScene& s) {
         {"name": "Floor", "tag": ")" + s.groundTag + R"(", "position": [0, -0.5, 0], "scale": [20, 1, 400],
          "components": [{"type": "BoxCollider"}]},
         {"name": "Lamp", "components": [{"type": "Light", "kind": "point", "intensity": 3}]},
-        {"name": "Carpet"}, {"name": "Magnet1"}, {"name": "Magnet2"}, {"name": "Results"},
+        {"name": "Carpet", "children": [{"name": "CarpetModel", "components": [{"type": "MeshRenderer"}]}]},
+        {"name": "Magnet1"}, {"name": "Magnet2"}, {"name": "Results"},
+        {"name": "BootL"}, {"name": "BootR"}, {"name": "Revive"}, {"name": "ReviveBG"},
         {"name": "PauseButton", "tag": "pauseMenu"},
         {"name": "Footsteps", "tag": "footsteps", "components": [{"type": "AudioSource"}]},
         {"name": "Music", "tag": "gameManager", "components": [{"type": "AudioSource"}]},)" +
            guard + s.extraObjects + R"(
-        {"name": "Hero", "position": [0, )" + std::to_string(s.heroY + 0.05f) + R"(, 0], "components": [
+        {"name": "Hero", "position": [0, )" + std::to_string(s.heroY + 0.05f) + R"(, 0], "children": [
+            {"name": "RayCast", "position": [0, 0.7, 0.1]}, {"name": "DieRayUp", "position": [0, 1.3, 0.25]},
+            {"name": "DieRayDown", "position": [0, 0.35, 0.25]}], "components": [
             {"type": "Rigidbody", "mass": 3, "useGravity": )" + (s.gravity ? "true" : "false") + R"(},
             {"type": "CapsuleCollider", "center": [0, 0.95, 0], "radius": 0.3, "height": 2},
             {"type": "SphereCollider", "center": [0, 0.45, 0], "radius": 0.5},
@@ -67,7 +71,19 @@ std::string sceneJson(const HeroScene& s) {
             {"type": "Controller", "DistSwipe": 2, "jumpVelocity": [0, 7, 0], "keyboard": )" +
            (s.keyboard ? "true" : "false") + R"(,
              "swipeSound": "sounds/music.wav", "l1": "Lamp", "kover": "Carpet", "magObj": "Magnet1",
-             "magObj2": "Magnet2", "gameOv": "Results"}
+             "magObj2": "Magnet2", "gameOv": "Results", "raycast": "Hero/RayCast",
+             "dieRaycastUp": "Hero/DieRayUp", "dieRaycastDown": "Hero/DieRayDown",
+             "coinSound": "sounds/coin.wav", "boteSound": "sounds/bote.wav", "magnetSound": "sounds/magnet.wav",
+             "jetSound": "sounds/jet.wav", "x2Sound": "sounds/x2.wav", "dieSound": "sounds/die.wav",
+             "prefCoinDie": {"template": "templates/effects/coinDie.json"},
+             "prefBoteDie": {"template": "templates/effects/boteDie.json"},
+             "prefx2Die": {"template": "templates/effects/powerDie.json"},
+             "prefMagnitDie": {"template": "templates/effects/magnetDie.json"},
+             "prefJpuckDie": {"template": "templates/effects/jetDie.json"},
+             "playerDie": {"template": "templates/effects/playerDie.json"},
+             "botLeft": "BootL", "botRight": "BootR", "koverGo": "Carpet/CarpetModel",
+             "KoverText1": "textures/kover1.png", "KoverText2": "textures/kover2.png",
+             "KoverText3": "textures/kover3.png", "saveButton": "Revive", "saveButtonBG": "ReviveBG"}
         ]}
     ]})";
 }
