@@ -21,6 +21,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Engine.h"
+#include "app/FrameTimes.h"
 #include "app/PlatformModules.h"
 #include "log/Log.h"
 #include "render/QualitySettings.h"
@@ -60,18 +61,20 @@ std::string streetScene() {
 }  // namespace
 
 void BM_Street500(benchmark::State& state) {
+    const auto started = Clock::now();
     for (auto _ : state) engine->tick();
     state.counters["renderers"] = render->stats().renderers;
     state.counters["drawCalls"] = render->stats().drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = wallFps(state, started);
 }
-BENCHMARK(BM_Street500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Street500)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
+    const auto started = Clock::now();
     for (auto _ : state) render->drawClearOnly();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = wallFps(state, started);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     const auto start = Clock::now();
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     }
     render = engine->system<RenderSystem>();
     render->setVsync(false);
+    render->keepFrames(false);  // as the game runs without --screenshot
     if (!engine->loadSceneFromText(streetScene(), "bench street", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -103,13 +107,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const double street = medianMicros(300, [] { engine->tick(); }) / 1000.0;
+    FrameTimes street;
+    for (double us : timesMicros(300, [] { engine->tick(); })) street.add(us / 1000.0);
     const double empty = medianMicros(300, [] { render->drawClearOnly(); }) / 1000.0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("quality %d (%s), %d renderers in %d draws, %d lights\n", QualitySettings::qualityLevel(),
                 QualitySettings::current().name.c_str(), render->stats().renderers, render->stats().drawCalls, render->stats().lights);
-    std::printf("median frame: street %.3f ms (%.0f fps), empty %.3f ms; ratio %.2f\n", street, 1000.0 / street, empty, street / empty);
+    std::printf("street frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; empty %.3f ms; ratio %.2f\n", street.median(),
+                1000.0 / street.median(), street.percentile(0.99), street.max(), empty, street.median() / empty);
     std::printf("start to first drawn frame: %.0f ms; peak memory: %.1f MB\n", firstFrameMs, static_cast<double>(ru.ru_maxrss) / 1024.0);
     benchmark::Shutdown();
     render = nullptr;

@@ -6,7 +6,9 @@
 //   - with a display, one drawn frame at 540 x 960, quality 1, vsync off, against an empty frame
 //     (clear and swap only) in the same run:
 //       xvfb-run -a -s "-screen 0 1280x1024x24" build/release/run_scene_bench
-// Besides Google Benchmark's figures it prints the medians of its own 300-frame runs.
+//     (BD_BENCH_QUALITIES="0,1,5" draws those quality levels one after the other).
+// Besides Google Benchmark's figures it prints the medians of its own 300-frame runs, and for a
+// drawn frame its 99th percentile and maximum, all by the wall clock.
 #include <benchmark/benchmark.h>
 
 #include "BenchTiming.h"
@@ -22,6 +24,7 @@
 #include "EngineFixture.h"
 #include "app/AppOptions.h"
 #include "app/Engine.h"
+#include "app/FrameTimes.h"
 #include "app/PlatformModules.h"
 #include "audio/AudioListener.h"
 #include "core/RunState.h"
@@ -105,6 +108,7 @@ std::unique_ptr<Run> startRun(bool windowed) {
     if (windowed) {
         r->render = e.system<RenderSystem>();
         r->render->setVsync(false);
+        r->render->keepFrames(false);  // as the game runs without --screenshot
     }
     e.runSeconds(3.0);
     GenerationState::speed = 14;
@@ -182,13 +186,14 @@ void BM_DrawnFrame(benchmark::State& state) {
         return;
     }
     Run& r = runFor(true);
+    const auto started = Clock::now();
     for (auto _ : state) r.engine->tick();
     state.counters["renderers"] = r.render->stats().renderers;
     state.counters["drawCalls"] = r.render->stats().drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = wallFps(state, started);
     countDeaths(state);
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
@@ -196,10 +201,11 @@ void BM_EmptyFrame(benchmark::State& state) {
         return;
     }
     Run& r = runFor(true);
+    const auto started = Clock::now();
     for (auto _ : state) r.render->drawClearOnly();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = wallFps(state, started);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
@@ -242,12 +248,42 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY")) {
         run = startRun(true);
         RenderSystem& render = *run->render;
-        const double drawn = medianMicros(300, [&] { run->engine->tick(); }) / 1000.0;
         const double empty = medianMicros(300, [&] { render.drawClearOnly(); }) / 1000.0;
-        std::printf("quality %d (%s), %d renderers in %d draws, %d lights%s\n", QualitySettings::qualityLevel(),
-                    QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().lights,
-                    ControllerState::die ? ", the hero died" : "");
-        std::printf("median frame: run scene %.3f ms (%.0f fps), empty %.3f ms; ratio %.2f\n", drawn, 1000.0 / drawn, empty, drawn / empty);
+        std::printf("empty frame (clear and swap): %.3f ms\n", empty);
+        // BD_BENCH_QUALITIES="0,1,5" measures those levels one after the other in this run.
+        std::vector<int> levels{1};
+        if (const char* list = std::getenv("BD_BENCH_QUALITIES")) {
+            levels.clear();
+            for (const char* c = list; *c;) {
+                char* end = nullptr;
+                levels.push_back(static_cast<int>(std::strtol(c, &end, 10)));
+                c = *end ? end + 1 : end;
+            }
+        }
+        for (int level : levels) {
+            QualitySettings::setQualityLevel(level);
+            run->engine->runFrames(30);
+            FrameTimes t;
+            const double cpuBefore = processCpuMs();
+            for (double us : timesMicros(300, [&] { run->engine->tick(); })) t.add(us / 1000.0);
+            const double cpuPerFrame = (processCpuMs() - cpuBefore) / 300.0;
+            std::printf("quality %d (%s), %d renderers in %d draws, %d lights%s\n", QualitySettings::qualityLevel(),
+                        QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().lights,
+                        ControllerState::die ? ", the hero died" : "");
+            std::printf("  drawn frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; %.2f x empty; CPU of all threads %.2f ms a frame\n",
+                        t.median(), 1000.0 / t.median(), t.percentile(0.99), t.max(), t.median() / empty, cpuPerFrame);
+            // The same frames with every fragment counted instead of shaded.
+            render.setDebugView(DebugView::Overdraw, 1.0f / 255.0f);
+            const double counting = medianMicros(100, [&] { run->engine->tick(); }) / 1000.0;
+            const OverdrawStats& o = render.overdraw();
+            if (o.pixels)
+                std::printf("  overdraw: %.2f fragments a pixel (%.2f a covered pixel), %.0f %% of pixels shaded twice or more, at most %d; "
+                            "counting frame %.3f ms\n",
+                            o.perPixel(), o.perCovered(), 100.0 * o.twoOrMore / o.pixels, o.maxPerPixel, counting);
+            else
+                std::printf("  counting frame %.3f ms (not counted with multisampling)\n", counting);
+            render.setDebugView(DebugView::None);
+        }
     }
     benchmark::Shutdown();
     spare = {};

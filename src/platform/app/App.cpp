@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Engine.h"
+#include "app/FrameTimes.h"
 #include "app/PlatformModules.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
+#include "render/RenderSystem.h"
 #include "scene/Assets.h"
 #include "scene/ContentFile.h"
 #include "scene/Layers.h"
@@ -76,6 +78,8 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     installUi(engine, opts);
+    // The finished frame is copied aside only when a screenshot will read it.
+    if (auto* render = engine.system<RenderSystem>()) render->keepFrames(!opts.screenshot.empty());
     if (hooks.start && !hooks.start(opts, error)) {
         std::cerr << "bazaar-dash: " << error << "\n";
         return 1;
@@ -108,6 +112,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frames = 0;
+    FrameTimes frameTimes;
     while (!engine.quitRequested()) {
         if (opts.frames && frames >= *opts.frames) break;
         if (secondsLimit && Time::time() + 1e-9 >= *secondsLimit) break;
@@ -115,6 +120,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.tick(measured);
+        frameTimes.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         ++frames;
         if (report && Time::time() + 1e-9 >= nextProgress) {
             std::cout << fmt::format("progress: {:.1f} s, {} frames, {} objects", Time::time(), frames,
@@ -147,7 +153,8 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         nlohmann::json summary = {{"frames", frames},
                                   {"seconds", std::round(Time::time() * 1000.0) / 1000.0},
                                   {"objects", engine.liveObjectCount()},
-                                  {"scene", engine.scene().name()}};
+                                  {"scene", engine.scene().name()},
+                                  {"frameMs", frameTimes.summary()}};
         if (hooks.summary) hooks.summary(summary);
         std::cout << summary.dump() << std::endl;
     }

@@ -66,7 +66,7 @@ struct RenderSystem::Program {
     bool lit = false, bend = false;
     GLint view = -1, proj = -1, color = -1, tex = -1, ambient = -1, fogColor = -1, fog = -1, eye = -1;
     GLint dirCount = -1, dirToLight = -1, dirColor = -1, pointCount = -1, pointPosRange = -1, pointColor = -1;
-    GLint qOffset = -1, dist = -1;
+    GLint qOffset = -1, dist = -1, countStep = -1;
     ~Program() { glDeleteProgram(id); }
 };
 
@@ -134,7 +134,7 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the default framebuffer only receives blits
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the 3D pass draws straight into it at full scale
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -151,6 +151,7 @@ bool RenderSystem::init(std::string& error, int width, int height) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    if (const char* view = std::getenv("BD_DEBUG_VIEW"); view && std::string(view) == "overdraw") setDebugView(DebugView::Overdraw);
     const char* vsync = std::getenv("BD_VSYNC");
     setVsync(!(vsync && std::string(vsync) == "0"));
     Texture::contextChanged(true);
@@ -185,7 +186,7 @@ RenderSystem::~RenderSystem() {
         programs_.clear();
         scene_.reset();
         resolve_.reset();
-        final_.reset();
+        kept_.reset();
         glDeleteBuffers(1, &instanceBuffer_);
         Texture::contextChanged(false);
         SDL_GL_DeleteContext(context_);
@@ -263,7 +264,8 @@ RenderSystem::Program* RenderSystem::programFor(const std::string& shader, const
     const std::string name = Material::knownShader(shader) ? shader : "lit";
     if (name != shader && warned_.insert("shader:" + shader).second)
         Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
-    const std::string key = fmt::format("{}/{}{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c");
+    const std::string key = fmt::format("{}/{}{}{}{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
+                                        variant.pointLights ? "l" : "", variant.overdraw ? "o" : "");
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     std::string error;
     const GLuint vs = compile(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
@@ -309,12 +311,15 @@ RenderSystem::Program* RenderSystem::programFor(const std::string& shader, const
     p->pointColor = loc("uPointColor");
     p->qOffset = loc("_QOffset");
     p->dist = loc("_Dist");
+    p->countStep = loc("uCountStep");
     return (programs_[key] = std::move(p)).get();
 }
 
 void RenderSystem::ensureTargets(int width, int height) {
     const QualityLevel& q = QualitySettings::current();
-    if (width == targetWidth_ && height == targetHeight_ && q.renderScale == targetScale_ && q.antiAliasing == targetSamples_) return;
+    if (width == targetWidth_ && height == targetHeight_ && q.renderScale == targetScale_ && q.antiAliasing == targetSamples_ &&
+        (kept_ != nullptr) == keepFrames_)
+        return;
     targetWidth_ = width;
     targetHeight_ = height;
     targetScale_ = q.renderScale;
@@ -322,16 +327,25 @@ void RenderSystem::ensureTargets(int width, int height) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(q.antiAliasing, static_cast<int>(maxSamples));
     targetSamples_ = q.antiAliasing;
-    final_ = std::make_unique<Target>(width, height, 0, true);
+    kept_.reset();
+    if (keepFrames_) kept_ = std::make_unique<Target>(width, height, 0, false);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.renderScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.renderScale)));
     const bool scaled = sw != width || sh != height;
     scene_.reset();
     resolve_.reset();
     if (scaled || samples > 0) scene_ = std::make_unique<Target>(sw, sh, samples, true);
-    // A multisampled target resolves only into one of the same size.
-    if (scaled && samples > 0) resolve_ = std::make_unique<Target>(sw, sh, 0, false);
+    // A multisampled target resolves only into a single-sampled one of the same size and format.
+    if (samples > 0) resolve_ = std::make_unique<Target>(sw, sh, 0, false);
     frameReady_ = false;
+}
+
+void RenderSystem::keepFrames(bool on) {
+    keepFrames_ = on;
+    if (!on) {
+        kept_.reset();
+        frameReady_ = false;
+    }
 }
 
 // ---- the frame ----
@@ -343,35 +357,42 @@ void RenderSystem::draw() {
     if (w <= 0 || h <= 0) return;  // minimised
     ensureTargets(w, h);
 
-    Target& sceneTarget = scene_ ? *scene_ : *final_;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-    glViewport(0, 0, sceneTarget.width, sceneTarget.height);
-    drawScene(sceneTarget.width, sceneTarget.height);
+    // The 3D pass goes straight to the window at full scale without multisampling; otherwise
+    // to its own target, then resolved and scaled up into the window.
+    const GLuint sceneFbo = scene_ ? scene_->fbo : 0;
+    const int sw = scene_ ? scene_->width : w, sh = scene_ ? scene_->height : h;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sw, sh);
+    drawScene(sw, sh);
+    if (debugView_ == DebugView::Overdraw && (!scene_ || targetSamples_ <= 0)) countOverdraw(sw, sh);
 
     if (scene_) {
         GLuint from = scene_->fbo;
         if (resolve_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->fbo);
-            glBlitFramebuffer(0, 0, scene_->width, scene_->height, 0, 0, resolve_->width, resolve_->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             from = resolve_->fbo;
         }
-        const bool sameSize = scene_->width == w && scene_->height == h;
+        const bool sameSize = sw == w && sh == h;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_->fbo);
-        glBlitFramebuffer(0, 0, scene_->width, scene_->height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, final_->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     drawUi();
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A copy of the finished frame for screenshots, only when they are asked for.
+    if (kept_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_->fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     SDL_GL_SwapWindow(window_);
-    frameReady_ = true;
+    frameReady_ = kept_ != nullptr;
     ++framesDrawn_;
 }
 
@@ -392,7 +413,8 @@ void RenderSystem::drawScene(int width, int height) {
     const Vec4 bg = cam ? cam->background : Vec4(0.05f, 0.05f, 0.07f, 1.0f);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    if (debugView_ == DebugView::Overdraw) glClearColor(0, 0, 0, 1);  // black: nothing shaded yet
+    else glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
 
@@ -445,6 +467,8 @@ void RenderSystem::drawScene(int width, int height) {
     shaders::Variant variant;
     variant.detail = q.detail;
     variant.vertexLighting = q.vertexLighting;
+    variant.overdraw = debugView_ == DebugView::Overdraw;
+    variant.pointLights = !pointPos.empty();
     for (MeshRenderer* r : MeshRenderer::active()) {
         GpuMesh* mesh = meshFor(r->mesh);
         if (!mesh) continue;
@@ -555,7 +579,16 @@ void RenderSystem::drawScene(int width, int height) {
         }
         const Material& m = *b.material;
         const bool wantBlend = m.color.w < 0.999f;
-        if (wantBlend != blending) {
+        if (variant.overdraw) {
+            // Every fragment adds to the count; blended ones still leave the depth alone.
+            if (!blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE);
+                blending = true;
+            }
+            glDepthMask(wantBlend ? GL_FALSE : GL_TRUE);
+            glUniform1f(bound->countStep, overdrawStep_);
+        } else if (wantBlend != blending) {
             blending = wantBlend;
             if (blending) {
                 glEnable(GL_BLEND);
@@ -603,8 +636,34 @@ void RenderSystem::drawScene(int width, int height) {
     glUseProgram(0);
 }
 
+void RenderSystem::setDebugView(DebugView view, float step) {
+    debugView_ = view;
+    overdrawStep_ = std::clamp(step, 1.0f / 255.0f, 1.0f);
+    overdraw_ = {};
+}
+
+void RenderSystem::countOverdraw(int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // The pass cleared to black and every fragment added the same step to red.
+    overdraw_ = {};
+    overdraw_.pixels = width * height;
+    const float unit = overdrawStep_ * 255.0f;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const int n = static_cast<int>(std::lround(px[i] / unit));
+        overdraw_.fragments += n;
+        if (n > 0) ++overdraw_.covered;
+        if (n > 1) ++overdraw_.twoOrMore;
+        overdraw_.maxPerPixel = std::max(overdraw_.maxPerPixel, n);
+    }
+}
+
 void RenderSystem::drawUi() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the GPU after the first call: its CPU copies (16 MB of RGBA at
+    // 2048 x 2048 and the alpha map) are dropped; the glyph tables stay.
+    if (ImGuiIO& io = ImGui::GetIO(); io.Fonts->TexID && (io.Fonts->TexPixelsRGBA32 || io.Fonts->TexPixelsAlpha8)) io.Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 size = ImGui::GetIO().DisplaySize;
@@ -617,12 +676,12 @@ void RenderSystem::drawUi() {
 
 std::vector<uint8_t> RenderSystem::readPixels(int& width, int& height) const {
     width = height = 0;
-    if (!frameReady_ || !final_) return {};
+    if (!frameReady_ || !kept_) return {};
     SDL_GL_MakeCurrent(window_, context_);
-    width = final_->width;
-    height = final_->height;
+    width = kept_->width;
+    height = kept_->height;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_->fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_->fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -639,7 +698,7 @@ bool RenderSystem::writeScreenshot(const std::filesystem::path& file, std::strin
     int w = 0, h = 0;
     const auto pixels = readPixels(w, h);
     if (pixels.empty()) {
-        error = "no frame has been drawn yet";
+        error = keepFrames_ ? "no frame has been drawn yet" : "finished frames are not kept (keepFrames is off)";
         return false;
     }
     if (!stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4)) {

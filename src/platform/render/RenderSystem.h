@@ -24,11 +24,28 @@ struct RenderStats {
     int lights = 0;      // lights used
 };
 
+// What the debug view counts: fragments shaded by the 3D pass (those that pass the depth test in
+// the pass's own order), over the pixels of its target.
+struct OverdrawStats {
+    int pixels = 0;           // of the 3D pass's target
+    int64_t fragments = 0;    // shaded, summed over the pixels (counts stop at 255 a pixel)
+    int covered = 0;          // pixels shaded at least once
+    int twoOrMore = 0;        // pixels shaded more than once
+    int maxPerPixel = 0;
+    double perPixel() const { return pixels ? static_cast<double>(fragments) / pixels : 0.0; }
+    double perCovered() const { return covered ? static_cast<double>(fragments) / covered : 0.0; }
+};
+
+// Debug views of the 3D pass. Overdraw: every shaded fragment adds the same grey, so the
+// brightest pixels are the ones shaded most often; the counts are kept for benchmarks.
+enum class DebugView { None, Overdraw };
+
 // The window, its GL 3.3 context and the frame: the 3D pass (mesh renderers batched by mesh and
 // material, drawn instanced, lit by directional and point lights, fogged towards the far plane),
 // then Dear ImGui with the canvas and the onGui pass, then the swap. The 3D pass renders at the
-// quality level's scale and multisampling into an off-screen target; the finished frame is kept
-// in a window-sized target so a screenshot reads exactly what was shown.
+// quality level's scale and multisampling into an off-screen target (straight into the window
+// at full scale without it); a copy of the finished frame is kept, when asked, so a screenshot
+// reads exactly what was shown.
 class RenderSystem : public EngineSystem {
 public:
     // Opens the window "Bazaar Dash" (540 x 960, resizable, high-DPI aware, vsync) and its GL
@@ -39,7 +56,13 @@ public:
     void draw() override;
     bool writeScreenshot(const std::filesystem::path& file, std::string& error) override;
 
-    // The last drawn frame, RGBA rows from the top, drawable size. Empty before the first frame.
+    // Whether each finished frame is copied aside for readPixels and screenshots (on from the
+    // start; the game turns it off unless a screenshot is asked for, since the copy costs a
+    // window-sized pass a frame).
+    void keepFrames(bool on);
+    bool keepsFrames() const { return keepFrames_; }
+    // The last drawn frame, RGBA rows from the top, drawable size. Empty before the first frame
+    // and when frames are not kept.
     std::vector<uint8_t> readPixels(int& width, int& height) const;
     // Benchmarks: a frame that only clears and swaps.
     void drawClearOnly();
@@ -51,6 +74,12 @@ public:
     void setVsync(bool on);
     void toggleFullscreen();
     const RenderStats& stats() const { return stats_; }
+    // `step` is the grey one fragment adds: 1/255 counts exactly, a larger one is easier to see.
+    // The game starts in the overdraw view with BD_DEBUG_VIEW=overdraw.
+    void setDebugView(DebugView view, float step = 1.0f / 16.0f);
+    DebugView debugView() const { return debugView_; }
+    // Of the last frame drawn in the overdraw view at a level without multisampling.
+    const OverdrawStats& overdraw() const { return overdraw_; }
     int64_t framesDrawn() const { return framesDrawn_; }
 
 private:
@@ -66,6 +95,7 @@ private:
     void ensureTargets(int width, int height);
     void drawScene(int width, int height);
     void drawUi();
+    void countOverdraw(int width, int height);
     GpuMesh* meshFor(const std::string& name);
     Program* programFor(const std::string& shader, const shaders::Variant& variant);
 
@@ -76,6 +106,9 @@ private:
     bool frameReady_ = false;
     int64_t framesDrawn_ = 0;
     RenderStats stats_;
+    DebugView debugView_ = DebugView::None;
+    float overdrawStep_ = 1.0f / 16.0f;
+    OverdrawStats overdraw_;
 
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, std::unique_ptr<Program>> programs_;
@@ -83,11 +116,12 @@ private:
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 
-    // Off-screen targets: the 3D pass (scaled, maybe multisampled), a resolve step when both
-    // scale and multisampling apply, and the finished window-sized frame.
+    // Off-screen targets: the 3D pass when scaled or multisampled, its resolve when
+    // multisampled, and the copy of the finished frame when frames are kept.
     std::unique_ptr<Target> scene_;
     std::unique_ptr<Target> resolve_;
-    std::unique_ptr<Target> final_;
+    std::unique_ptr<Target> kept_;
+    bool keepFrames_ = true;
     int targetWidth_ = 0, targetHeight_ = 0;
     float targetScale_ = 0;
     int targetSamples_ = -1;

@@ -9,6 +9,9 @@ std::string header(const std::string& name, const shaders::Variant& v) {
     if (name != "unlit") h += "#define LIT 1\n";
     if (v.vertexLighting) h += "#define VERTEX_LIGHT 1\n";
     if (v.textured) h += "#define TEXTURED 1\n";
+    if (v.overdraw) h += "#define OVERDRAW 1\n";
+    if (v.pointLights && name != "unlit") h += "#define POINT_LIGHTS 1\n";
+    if (v.vertexLighting && !v.pointLights && v.detail < 2 && name != "unlit") h += "#define LIGHT_IN_VERTEX 1\n";
     h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n", v.detail, shaders::kMaxDirectional, shaders::kMaxPoint);
     return h;
 }
@@ -55,12 +58,16 @@ uniform vec4 _QOffset;
 uniform float _Dist;
 #endif
 
+uniform vec4 uColor;
+uniform vec2 uFog;  // start, end (view depth)
+
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-#if defined(LIT) && defined(VERTEX_LIGHT)
+out vec4 vColor;  // the material's colour times the renderer's tint (lit already with LIGHT_IN_VERTEX)
+out float vFog;   // 0 at the fog's start, 1 at its end, beyond them outside: linear in depth, so
+                  // interpolating it is exact and a fragment only clamps it
+#if defined(LIT) && defined(VERTEX_LIGHT) && !defined(LIGHT_IN_VERTEX)
 out vec3 vLight;
 #endif
 
@@ -76,9 +83,11 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
-    vColor = iColor;
-    vDepth = view.z;
-#if defined(LIT) && defined(VERTEX_LIGHT)
+    vColor = uColor * iColor;
+    vFog = (view.z - uFog.x) / max(uFog.y - uFog.x, 1e-3);
+#ifdef LIGHT_IN_VERTEX
+    vColor.rgb *= ambientAndDirectional(normalize(vNormal));
+#elif defined(LIT) && defined(VERTEX_LIGHT)
     vLight = ambientAndDirectional(normalize(vNormal));
 #endif
 }
@@ -89,15 +98,13 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
-#if defined(LIT) && defined(VERTEX_LIGHT)
+in float vFog;
+#if defined(LIT) && defined(VERTEX_LIGHT) && !defined(LIGHT_IN_VERTEX)
 in vec3 vLight;
 #endif
 
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end (view depth)
 #ifdef LIT
 uniform vec3 uEye;
 uniform int uPointCount;
@@ -106,15 +113,22 @@ uniform vec3 uPointColor[MAX_POINT];
 #endif
 
 out vec4 fragColor;
+#ifdef OVERDRAW
+uniform float uCountStep;
+#endif
 
 void main() {
+#ifdef OVERDRAW
+    fragColor = vec4(uCountStep);
+    return;
+#endif
 #ifdef TEXTURED
-    vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+    vec4 base = texture(uMainTex, vUv) * vColor;
 #else
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
 #endif
     vec3 rgb = base.rgb;
-#ifdef LIT
+#if defined(LIT) && !defined(LIGHT_IN_VERTEX)
     vec3 n = normalize(vNormal);
 #ifdef VERTEX_LIGHT
     vec3 light = vLight;
@@ -128,6 +142,7 @@ void main() {
         if (dot(n, uDirToLight[i]) > 0.0)
             specular += uDirColor[i] * pow(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0), 32.0) * 0.25;
 #endif
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(to);
@@ -139,10 +154,10 @@ void main() {
         if (d > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
 #endif
     }
+#endif
     rgb = rgb * light + specular;
 #endif
-    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    fragColor = vec4(mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 }
 )GLSL";
 }  // namespace

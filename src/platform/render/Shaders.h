@@ -12,11 +12,15 @@
 namespace shaders {
 // What a program is built for, besides its shader name: the quality level's detail (0 to 2),
 // whether ambient and directional light are worked out per vertex (point lights stay per
-// pixel), and whether the material has a texture to sample (otherwise it counts as white).
+// pixel), whether the material has a texture to sample (otherwise it counts as white) and
+// whether any point light is lit this frame. With light per vertex and neither point lights nor
+// highlights, the vertex stage lights the colour and a fragment only samples and fogs it.
 struct Variant {
     int detail = 1;
     bool vertexLighting = false;
     bool textured = true;
+    bool pointLights = false;  // any point light lit this frame
+    bool overdraw = false;  // debug view: every shaded fragment adds uCountStep, nothing else
 };
 std::string vertexSource(const std::string& shaderName, const Variant& variant);
 std::string fragmentSource(const std::string& shaderName, const Variant& variant);
