@@ -92,5 +92,6 @@ def ads_manager():
 def extend_menu(scene):
     make_ad_cards.main()
     scene.menu_canvas["children"].append(gift_controller())
+    scene.back_buttons.insert(0, "Menu/DailyGift/Panel/Box/Close")
     scene.panel("mMenu")["children"].append(gift_button())
     scene.add_root(ads_manager())

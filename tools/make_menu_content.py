@@ -12,7 +12,8 @@ Run it again after changing the menu: python3 tools/make_menu_content.py
 Other areas add their parts of the menu from modules of their own: each module listed in
 AREA_MODULES that exists in tools/ offers `extend_menu(scene)`, called with the MenuScene below
 before the scene is written (scene.panel("ShopMenu") is the shop's panel, scene.main_buttons the
-main panel's small buttons, scene.add_root(obj) adds a root object, scene.menu_canvas the canvas).
+main panel's small buttons, scene.add_root(obj) adds a root object, scene.menu_canvas the canvas,
+scene.back_buttons the buttons Escape tries in order: a popup puts its close button first).
 """
 import importlib
 import json
@@ -47,11 +48,12 @@ MISSIONS = [  # (row name, caption, MainMenu field)
 class MenuScene:
     """The menu scene while it is being put together."""
 
-    def __init__(self, roots, menu_canvas, panels, main_buttons):
+    def __init__(self, roots, menu_canvas, panels, main_buttons, back_buttons):
         self.roots = roots
         self.menu_canvas = menu_canvas
         self.panels = panels
         self.main_buttons = main_buttons
+        self.back_buttons = back_buttons
 
     def panel(self, name):
         """The panel object "mMenu", "SettingMenu", "MissionMenu", "ShopMenu" or "ExitMenu"; its
@@ -175,7 +177,7 @@ def menu_scene():
     sound = {"name": SOUND, "components": [dict({"type": "audioM"}, **{k: settings_refs[k] for k in ("mutButton", "volumsl", "volpower")})]}
     roots = street_backdrop() + [menu_canvas, sound]
     panels = {"mMenu": main, "SettingMenu": settings, "MissionMenu": missions, "ShopMenu": shop, "ExitMenu": exits}
-    return MenuScene(roots, menu_canvas, panels, small)
+    return MenuScene(roots, menu_canvas, panels, small, back_key["buttons"])
 
 
 def loading_scene():

@@ -87,7 +87,9 @@ void Bot::beginSwipe(Move m) {
 
 bool Bot::tapPlay() {
     // In the menu a player taps the start button; the bot does the same, through the same touches.
-    SceneObject* play = Engine::get().find("Menu/mMenu/Play");
+    // A popup over the menu (the daily gift) is closed first, as a player would.
+    SceneObject* play = Engine::get().find("Menu/DailyGift/Panel/Box/Close");
+    if (!play || !play->activeInHierarchy()) play = Engine::get().find("Menu/mMenu/Play");
     if (!play || !play->activeInHierarchy()) return false;
     const Rect r = UiRect::rectOf(*play);
     const Vec2 at(r.x + r.width * 0.5f, Input::screenSize().y - (r.y + r.height * 0.5f));  // y up

@@ -83,8 +83,9 @@ TEST_F(ScreensShotTest, MenuPanelsFitBothShapes) {
                 engine().runFrames(3);
             }
             const auto c = faceColour(p.button);
-            if (p.red) EXPECT_TRUE(c[0] > 150 && c[1] < 90 && c[2] < 90) << c[0] << "," << c[1] << "," << c[2];
-            else EXPECT_TRUE(c[0] < 90 && c[2] > c[0]) << c[0] << "," << c[1] << "," << c[2];  // teal or indigo
+            const bool red = c[0] > 150 && c[1] < 90 && c[2] < 90;
+            const bool blue = c[0] < 90 && c[2] > c[0];  // teal or indigo
+            EXPECT_TRUE(p.red ? red : blue) << c[0] << "," << c[1] << "," << c[2];
             keep(std::string("menu-") + p.name + "-" + s.name);
         }
     }
@@ -101,8 +102,9 @@ TEST_F(ScreensShotTest, RunPanelsFitBothShapes) {
         keep(std::string("hud-") + s.name);
 
         // Other windows on the same display may have taken the focus, which pauses the run already.
-        if (!engine().find("HUD/PausePanel")->activeSelf())
+        if (!engine().find("HUD/PausePanel")->activeSelf()) {
             ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/TopBar/PauseButton")));
+        }
         engine().runFrames(3);
         ASSERT_TRUE(engine().find("HUD/PausePanel")->activeSelf());
         expectInsideWindow(s);

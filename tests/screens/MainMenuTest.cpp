@@ -182,8 +182,12 @@ TEST_F(MainMenuTest, BackFlushesTheStore) {
     EXPECT_EQ(PrefStore::commitCount(), commits + 1);
 }
 
-TEST_F(MainMenuTest, EscapeGoesBackThenOpensTheExitPanel) {
+TEST_F(MainMenuTest, EscapeClosesThePopupThenGoesBackThenOpensTheExitPanel) {
     MainMenu& menu = openMenu();
+    ASSERT_TRUE(object("Menu/DailyGift/Panel").activeSelf()) << "a first launch has a gift waiting";
+    escape();
+    EXPECT_FALSE(object("Menu/DailyGift/Panel").activeSelf());
+    EXPECT_EQ(shownPanels(), std::vector<std::string>{"mMenu"});
     menu.Miss();
     frames(1);
     escape();
