@@ -52,7 +52,8 @@ TEST_F(AdsManagerTest, SceneStartLoadsAllThreeAndLogsEachEvent) {
     EXPECT_TRUE(ads().IsInterstitialLoaded());
     EXPECT_TRUE(ads().IsRewardedVideoLoaded());
     EXPECT_EQ(ads().rewardedId, "house-rewarded");
-    EXPECT_TRUE(ads().bannerView->visible());
+    EXPECT_TRUE(ads().bannerView->isLoaded());
+    EXPECT_FALSE(ads().bannerView->visible()) << "a banner waits for ShowBannerAd";
     EXPECT_TRUE(ads().object().keepOnSceneChange());
 }
 
@@ -119,6 +120,8 @@ TEST_F(AdsManagerTest, BannersClosedEventAsksForAnInterstitial) {
     startManager();
     LogCapture log;
     const int loads = ads().interstitial->loadRequests();
+    ads().ShowBannerAd();
+    engine().tick();
     ASSERT_TRUE(UiSystem::pressButton(*engine().find("HouseAds/Banner")));
     engine().tick();
     EXPECT_TRUE(MobileAds::fullScreenShowing());
@@ -130,10 +133,13 @@ TEST_F(AdsManagerTest, BannersClosedEventAsksForAnInterstitial) {
 
 TEST_F(AdsManagerTest, BannerOperationsReachTheBanner) {
     startManager();
+    ads().ShowBannerAd();
+    EXPECT_TRUE(ads().bannerView->visible());
     ads().HideBannerAd();
     EXPECT_FALSE(ads().bannerView->visible());
     ads().ShowBannerAd();
-    EXPECT_TRUE(ads().bannerView->visible());
+    engine().tick();
+    EXPECT_TRUE(engine().find("HouseAds/Banner")->activeSelf());
     ads().DestroyBannerAd();
     EXPECT_FALSE(ads().bannerView->visible());
     engine().tick();
