@@ -91,8 +91,6 @@ bool Bot::tapPlay() {
     SceneObject* play = Engine::get().find("Menu/DailyGift/Panel/Box/Close");
     if (!play || !play->activeInHierarchy()) play = Engine::get().find("Menu/mMenu/Play");
     if (!play || !play->activeInHierarchy()) return false;
-    // The daily gift greets a first launch over the menu: close it first, as a player would.
-    if (SceneObject* gift = Engine::get().find("Menu/DailyGift/Panel/Box/Close"); gift && gift->activeInHierarchy()) play = gift;
     const Rect r = UiRect::rectOf(*play);
     const Vec2 at(r.x + r.width * 0.5f, Input::screenSize().y - (r.y + r.height * 0.5f));  // y up
     if (swipeFrame_ == 0) {
