@@ -15,10 +15,11 @@ make_run_content.py (the run) and shop_content.py (the shop's preview) call thes
 are written whenever either runs.
 """
 import copy
+import json
 import math
 import os
-import struct
-import zlib
+
+from ui_content import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -77,25 +78,6 @@ MAT = {
 }
 
 
-def _clamp(v):
-    return max(0, min(255, int(v)))
-
-
-def write_png(rel, w, h, pixel):
-    """An RGBA PNG under content/ (the standard library is all this needs)."""
-    raw = b"".join(bytes([0]) + b"".join(bytes(_clamp(c) for c in pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def _linen(x, y):
     # Coarse undyed cotton: a light weave with faint stripes.
     weave = 10 if (x + y) % 4 < 2 else -6
@@ -138,16 +120,11 @@ def write_assets():
         path = os.path.join(ROOT, "materials", "outfit_%s.json" % name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            f.write(_json_line(data) + "\n")
+            f.write(json.dumps(data) + "\n")
     write_png(TEXTURES["start"], 64, 64, _linen)
     write_png(TEXTURES["red"], 64, 64, _red_silk)
     write_png(TEXTURES["blue"], 64, 64, _blue_silk)
     write_png("textures/costume_robe.png", 64, 64, _robe)
-
-
-def _json_line(data):
-    import json
-    return json.dumps(data)
 
 
 # ---------------------------------------------------------------- shapes
@@ -367,10 +344,10 @@ def special_model(model):
         _limb("ArmR", arm_r, 0.55, 0.15, "robe", hand="skin"),
     ]
     hips_parts = [
-        shape("Robe", "cone", "robe", (0, -0.27, 0), (0.62, 0.6, 0.46)),
+        shape("Robe", "cone", "robe", (0, -0.4, 0), (0.7, 0.86, 0.52)),
         obj("Torso", pos=torso, children=torso_parts),
-        _limb("LegL", leg_l, 0.85, 0.16, "silk", foot="gold"),
-        _limb("LegR", leg_r, 0.85, 0.16, "silk", foot="gold"),
+        _limb("LegL", leg_l, 0.85, 0.16, "robe", foot="gold"),
+        _limb("LegR", leg_r, 0.85, 0.16, "robe", foot="gold"),
     ]
     return obj("Model2", active=False, children=[obj("Hips", pos=hips, children=hips_parts)])
 
