@@ -27,6 +27,7 @@ HERO = "Hero"                 # the menu street's hero, the preview model
 WARDROBE = "ShopWardrobe"     # the chest and the wardrobe beside him
 GREEN = [0.16, 0.58, 0.22, 1]
 OPAQUE_PANEL = PANEL[:3] + [1.0]
+BOTTOM = 62  # the controls stand clear of the advert banner along the bottom edge
 
 UPGRADES = [  # (row, caption, bar field, caption field, operation)
     ("Magnet", "Magnet", "magnetP", "tMagnit", "MagnetUp"),
@@ -97,7 +98,7 @@ def shop_camera(hero_pos):
     x, y, z = hero_pos
     # The hero fills the screen from about a fifth of its height down to three fifths, in portrait
     # and landscape alike, above the controls at the bottom.
-    return _obj("ShopCamera", active=False, pos=(x, y + 1.5, z - 5.6), rot=(10, 0, 0), comps=[
+    return _obj("ShopCamera", active=False, pos=(x, y + 1.5, z - 5.6), rot=(12, 0, 0), comps=[
         {"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 90, "background": [0.95, 0.6, 0.42, 1]}])
 
 
@@ -119,15 +120,15 @@ def wardrobe_card():
     # The card hides the hint under it: the hint shows at the entry position only, where the
     # card is hidden.
     card = ui("Card", fill_parent(), [image_comp(OPAQUE_PANEL, ROUND)])
-    price = ui("Price", rect((0.5, 1), (0, -74), (320, 40)), [], children=[
-        ui("Coast", fill_parent(), [text_comp("", 32, CREAM)]),
+    price = ui("Price", rect((0.5, 1), (0, -66), (320, 38)), [], children=[
+        ui("Coast", fill_parent(), [text_comp("", 30, CREAM)]),
     ])
-    buy = button("BuyButton", "Buy", SHOP, "Buy", (0.5, 0), (0, 14), (260, 72), GREEN, font=36, component="CharBuy",
+    buy = button("BuyButton", "Buy", SHOP, "Buy", (0.5, 0), (0, 12), (250, 66), GREEN, font=34, component="CharBuy",
                  caption_name="BuyBut")
-    hint = shadowed_label("Hint", "Swipe to turn the hero, tap > to choose", (0.5, 0), (0, 80), (500, 40), 24, WHITE)
-    return ui("WardrobeTab", rect((0.5, 0), (0, 10), (508, 200), pivot=(0.5, 0)), [], children=[
+    hint = shadowed_label("Hint", "Swipe to turn the hero, tap > to choose", (0.5, 0), (0, 70), (500, 40), 24, WHITE)
+    return ui("WardrobeTab", rect((0.5, 0), (0, BOTTOM), (508, 176), pivot=(0.5, 0)), [], children=[
         hint, card,
-        shadowed_label("ItemName", "", (0.5, 1), (0, -30), (490, 50), 36, GOLD),
+        shadowed_label("ItemName", "", (0.5, 1), (0, -26), (490, 46), 34, GOLD),
         price, buy])
 
 
@@ -145,7 +146,7 @@ def upgrade_row(i, row, caption, bar_field, caption_field, op):
 
 def upgrades_card():
     rows = [upgrade_row(i, *u) for i, u in enumerate(UPGRADES)]
-    return ui("UpgradesTab", rect((0.5, 0), (0, 10), (508, 300), pivot=(0.5, 0)), [image_comp(OPAQUE_PANEL, ROUND)], children=[
+    return ui("UpgradesTab", rect((0.5, 0), (0, BOTTOM), (508, 300), pivot=(0.5, 0)), [image_comp(OPAQUE_PANEL, ROUND)], children=[
         label("Title", "Power-ups last longer", (0.5, 1), (0, -24), (480, 36), 28, GOLD),
     ] + rows, active=False)
 

@@ -17,7 +17,9 @@
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
 #include "scene/Layers.h"
+#include "scene/Scene.h"
 #include "scene/SceneObject.h"
+#include "screens/BackKey.h"
 #include "time/Random.h"
 #include "ui/UiRect.h"
 
@@ -68,6 +70,7 @@ void MenuWindow::TearDown() {
 void MenuWindow::loadScene(const std::string& name) {
     std::string error;
     ASSERT_TRUE(engine().loadSceneNow(name, error)) << error;
+    ignoreFocusLoss();
 }
 
 SceneObject& MenuWindow::object(const std::string& path) {
@@ -104,4 +107,17 @@ MenuWindow::Shot MenuWindow::shot(const std::string& name) {
 void MenuWindow::resize(int width, int height) {
     SDL_SetWindowSize(render->window(), width, height);
     frames(3);
+}
+
+void MenuWindow::ignoreFocusLoss() {
+    for (const auto& root : engine().scene().roots())
+        root->visit([](SceneObject& o) {
+            if (auto* k = o.getComponent<BackKey>()) k->onFocusLoss.reset();
+        });
+}
+
+void MenuWindow::waitForScene(const std::string& name, int maxFrames) {
+    for (int i = 0; i < maxFrames && engine().scene().name() != name; ++i) frames(1);
+    ASSERT_EQ(engine().scene().name(), name);
+    ignoreFocusLoss();
 }

@@ -40,6 +40,11 @@ protected:
     // The frame now on screen; BD_SHOT_DIR=DIR also keeps it as DIR/name.png.
     Shot shot(const std::string& name);
     void resize(int width, int height);
+    // Tests share one display, where windows come and go: the focus they take from this one is
+    // not a player's, so the scene's focus-loss pause is switched off.
+    void ignoreFocusLoss();
+    // Waits until the named scene is running (the loading screen goes through in the background).
+    void waitForScene(const std::string& name, int maxFrames = 600);
 
     TempDir saves;
     RenderSystem* render = nullptr;

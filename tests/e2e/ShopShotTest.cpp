@@ -28,7 +28,9 @@ protected:
     std::string text(const std::string& path) { return object(path).getComponent<Text>()->text; }
     void openShop() {
         loadScene("menu");
-        frames(5);
+        frames(30);
+        // The day's gift greets a first launch; the player closes it first.
+        if (object("Menu/DailyGift/Panel").activeInHierarchy()) tap("Menu/DailyGift/Panel/Box/Close");
         tap("Menu/mMenu/Shop");
     }
     void stepTo(int item) {
