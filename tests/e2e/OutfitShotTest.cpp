@@ -1,12 +1,17 @@
 // The outfit chosen in the shop on the hero of the run, in the real window: the cap on his head,
-// the sword at his hip, the costume's colours. BD_SHOT_DIR=DIR keeps the pictures.
+// the sword at his hip, the costume's colours; and the whole way there, from coins earned in a
+// run through the shop to the next run. BD_SHOT_DIR=DIR keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "MenuWindow.h"
+#include "app/Engine.h"
+#include "core/RunState.h"
 #include "core/SPrefs.h"
+#include "game/Bot.h"
 #include "scene/SceneObject.h"
+#include "shop/CharBuy.h"
 
 namespace {
 
@@ -65,6 +70,51 @@ TEST_F(OutfitShotTest, TheRunShowsTheCapSwordAndCostumeChosenInTheShop) {
     // The special costume: the purple robe, no cap even with one stored.
     EXPECT_GT(inBody(sultan, robePurple), 1500);
     EXPECT_EQ(inHead(sultan, rastaGreen), 0);
+}
+
+// Coins earned by the bot in a run buy a cap in the shop, and the next run shows it.
+TEST_F(OutfitShotTest, CoinsFromARunBuyACapThatTheNextRunShows) {
+    loadScene("game");
+    {
+        SceneObject& bot = engine().createObject("Bot");
+        bot.addComponent<Bot>();
+    }
+    engine().setFixedFrameTime(1.0f / 30.0f);
+    for (int i = 0; i < 1800 && ControllerState::coinCount < 6; ++i) frames(1);
+    ASSERT_GE(ControllerState::coinCount, 6) << "the bot picked up too few coins";
+    // The player stops steering: the hero runs into the next obstacle, and the run's coins go to
+    // the purse.
+    engine().destroy(*engine().find("Bot"));
+    for (int i = 0; i < 1800 && !ControllerState::die; ++i) frames(1);
+    ASSERT_TRUE(ControllerState::die);
+    const int earned = ControllerState::coinCount;
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), earned);
+    for (int i = 0; i < 300 && !object("ResultsPanel").activeInHierarchy(); ++i) frames(1);
+    shot("flow_1_results");
+    engine().setFixedFrameTime(kFrameTime);
+    tap("ResultsPanel/Shade/Box/Menu");
+    waitForScene("menu");
+    frames(30);
+    if (object("Menu/DailyGift/Panel").activeInHierarchy()) tap("Menu/DailyGift/Panel/Box/Close");
+
+    // The shop: the colored cap (item 6) costs 3.
+    tap("Menu/mMenu/Shop");
+    CharBuy& shop = *object("Shop").getComponent<CharBuy>();
+    while (shop.itemNumer < 6) tap("Menu/ShopMenu/Box/Steps/Right");
+    shot("flow_2_shop_colored_cap");
+    tap("Menu/ShopMenu/Box/WardrobeTab/BuyButton");
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::cap), 3);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::c3_pp), 1);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), earned - 3);
+    shot("flow_3_shop_bought");
+    tap("Menu/ShopMenu/Box/Back");
+    tap("Menu/mMenu/Play");
+    waitForScene("game");
+    frames(90);
+    const Shot run = shot("flow_4_next_run");
+    // The colored cap's rings on the hero's head: blue and yellow among them.
+    EXPECT_GT(inHead(run, royalBlue, 0.03f), 40);
+    EXPECT_GT(inHead(run, rastaYellow, 0.03f), 40);
 }
 
 }  // namespace
