@@ -19,15 +19,19 @@ public:
         error,    // 503
         hang,     // accepts the request and answers nothing for `hangSeconds`
         huge,     // 200 with a body of `hugeBytes` bytes
+        hugeChunked,  // the same in chunks, without a length told beforehand
     };
 
-    explicit LoopbackHttp(Mode mode, std::string body = {});
+    // With `tls` the service speaks https with a certificate made for 127.0.0.1 (caFile()).
+    explicit LoopbackHttp(Mode mode, std::string body = {}, bool tls = false);
     ~LoopbackHttp();
     LoopbackHttp(const LoopbackHttp&) = delete;
     LoopbackHttp& operator=(const LoopbackHttp&) = delete;
 
-    // http://127.0.0.1:PORT/utc/now
+    // http://127.0.0.1:PORT/utc/now (https:// with tls)
     std::string url() const;
+    // The PEM file of the https service's certificate, to trust it; empty without tls.
+    std::string caFile() const { return caFile_; }
     int port() const { return port_; }
     int requests() const { return requests_.load(); }
     // An address on which nothing listens (a port that was free a moment ago).
@@ -39,6 +43,8 @@ public:
 private:
     Mode mode_;
     std::string body_;
+    bool tls_ = false;
+    std::string caFile_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

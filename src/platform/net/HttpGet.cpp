@@ -65,6 +65,7 @@ void run(std::shared_ptr<HttpGet::Shared> s, std::string url, HttpGet::Limits li
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, s.get());
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "bazaar-dash");
+        if (!limits.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         curl_easy_cleanup(curl);

@@ -27,6 +27,7 @@ public:
     struct Limits {
         double timeoutSeconds = 4.0;
         size_t maxBytes = 16 * 1024;
+        std::string caFile;  // PEM certificates to trust instead of the system's (empty: the system's)
     };
 
     explicit HttpGet(std::string url);

@@ -79,8 +79,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpGetFailureTest,
                          ::testing::Values(FailureCase{"down", LoopbackHttp::Mode::date, true, "onnect"},
                                            FailureCase{"status503", LoopbackHttp::Mode::error, false, "HTTP status 503"},
                                            FailureCase{"hangs", LoopbackHttp::Mode::hang, false, "timed out"},
-                                           FailureCase{"huge", LoopbackHttp::Mode::huge, false, "larger than 1024 bytes"}),
+                                           FailureCase{"huge", LoopbackHttp::Mode::huge, false, "larger than 1024 bytes"},
+                                           FailureCase{"hugeInChunks", LoopbackHttp::Mode::hugeChunked, false, "larger than 1024 bytes"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpGetTest, HttpsWithATrustedCertificate) {
+    LoopbackHttp service(LoopbackHttp::Mode::date, "2026-12-23T10:00:00Z", /*tls=*/true);
+    ASSERT_EQ(service.url().rfind("https://", 0), 0u);
+    HttpGet::Limits trusting;
+    trusting.caFile = service.caFile();
+    HttpGet get(service.url(), trusting);
+    pollUntilDone(get);
+    EXPECT_EQ(get.result().error, "");
+    EXPECT_EQ(get.result().text, "2026-12-23T10:00:00Z");
+
+    // The same service with the system's certificates only: its self-made certificate is refused.
+    HttpGet untrusted(service.url());
+    pollUntilDone(untrusted);
+    EXPECT_NE(untrusted.result().error, "");
+    EXPECT_EQ(untrusted.result().text, "");
+}
 
 TEST(HttpGetTest, HangingServiceTakesAboutTheTimeout) {
     LoopbackHttp service(LoopbackHttp::Mode::hang);
