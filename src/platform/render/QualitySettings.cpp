@@ -16,7 +16,10 @@ QualityLevel parseLevel(const nlohmann::json& j, size_t index) {
     const std::string where = fmt::format("levels[{}]", index);
     if (!j.is_object()) throw std::runtime_error(where + ": expected an object");
     QualityLevel q;
-    for (const auto& [k, v] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named references rather than structured bindings: clang 14 cannot capture those.
+        const std::string& k = item.key();
+        const nlohmann::json& v = item.value();
         auto number = [&](float lo, float hi) {
             if (!v.is_number()) throw std::runtime_error(where + "." + k + ": expected a number");
             const float f = v.get<float>();
