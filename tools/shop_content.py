@@ -59,7 +59,12 @@ def clips():
 
 # ---------------------------------------------------------------- the 3D corner of the shop
 
-def chest():
+def _beside(at, offset):
+    """A place relative to the hero, who stands facing the camera."""
+    return tuple(a + o for a, o in zip(at, offset))
+
+
+def chest(at):
     """A treasure chest of clothes: the lid hinges at the back (+z, away from the camera)."""
     lid_parts = [_wood("LidBoard", (0, 0.06, -0.3), (0.9, 0.12, 0.6)),
                  outfit.shape("LidBand", "box", "gold", (0, 0.06, -0.3), (0.94, 0.13, 0.08))]
@@ -68,7 +73,7 @@ def chest():
         outfit.shape("Fez", "cylinder", "fez", (-0.22, 0.58, -0.05), (0.2, 0.07, 0.2), rot=(20, 0, 15)),
         outfit.shape("Cloth", "box", "ruby", (0.2, 0.56, 0.12), (0.35, 0.06, 0.3), rot=(0, 20, 10)),
     ]
-    return _obj("Chest", pos=(1.25, 0.1, -1.5), rot=(0, -25, 0), comps=[
+    return _obj("Chest", pos=_beside(at, (0.75, 0.0, 0.5)), rot=(0, -25, 0), comps=[
         {"type": "Animation", "clips": ["clips/Open.json"], "playAutomatically": False}],
         children=[_wood("Base", (0, 0.25, 0), (0.9, 0.5, 0.6)),
                   outfit.shape("Band", "box", "gold", (0, 0.25, 0), (0.94, 0.08, 0.64)),
@@ -76,13 +81,13 @@ def chest():
         [_obj("Lid", pos=(0, 0.5, 0.3), children=lid_parts)])
 
 
-def wardrobe():
+def wardrobe(at):
     """A tall wardrobe with two doors hinged at its outer edges, clothes hanging inside."""
     hanging = [outfit.shape("Robe%d" % i, "box", m, (x, 1.05, 0.05), (0.22, 0.9, 0.08))
                for i, (x, m) in enumerate(((-0.32, "ruby"), (-0.08, "blue"), (0.16, "emerald"), (0.36, "purple")))]
     left = [_wood("Panel", (0.25, 0, 0), (0.5, 1.9, 0.05)), outfit.shape("Knob", "sphere", "gold", (0.44, 0, -0.04), (0.06, 0.06, 0.04))]
     right = [_wood("Panel", (-0.25, 0, 0), (0.5, 1.9, 0.05)), outfit.shape("Knob", "sphere", "gold", (-0.44, 0, -0.04), (0.06, 0.06, 0.04))]
-    return _obj("Wardrobe", pos=(0.05, 0.1, -0.2), rot=(0, 8, 0), comps=[
+    return _obj("Wardrobe", pos=_beside(at, (-0.45, 0.0, 1.8)), rot=(0, 8, 0), comps=[
         {"type": "Animation", "clips": ["clips/opendoor.json"], "playAutomatically": False}],
         children=[_wood("Back", (0, 1.05, 0.3), (1.1, 2.1, 0.05)),
                   _wood("SideL", (-0.53, 1.05, 0), (0.05, 2.1, 0.6)),
@@ -196,8 +201,9 @@ def extend_menu(scene):
     write_assets()
     hero = next(o for o in scene.roots if o.get("name") == HERO)
     dress_preview(hero)
-    scene.add_root(_obj(WARDROBE, children=[chest(), wardrobe()]))
-    scene.add_root(shop_camera(tuple(hero.get("position", (0, 0, 0)))))
+    at = tuple(hero.get("position", (0, 0, 0)))
+    scene.add_root(_obj(WARDROBE, children=[chest(at), wardrobe(at)]))
+    scene.add_root(shop_camera(at))
     scene.add_root(char_buy())
 
     panel = scene.panel("ShopMenu")
