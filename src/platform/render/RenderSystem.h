@@ -1,21 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/EngineSystem.h"
+#include "render/DrawList.h"
+#include "render/GpuResources.h"
 #include "render/QualitySettings.h"
+#include "render/RenderTarget.h"
 #include "render/Shaders.h"
 #include "scene/Math.h"
 
 struct SDL_Window;
 struct AppOptions;
-class Light;
-class Material;
 
 // Counts of the last drawn frame.
 struct RenderStats {
@@ -84,20 +83,12 @@ public:
 
 private:
     RenderSystem() = default;
-    struct GpuMesh;
-    struct Program;
-    struct Target;
-    struct Batch;
-    struct Entry;
-
     bool init(std::string& error, int width, int height);
     void onEvent(const union SDL_Event& e);
     void ensureTargets(int width, int height);
     void drawScene(int width, int height);
     void drawUi();
     void countOverdraw(int width, int height);
-    GpuMesh* meshFor(const std::string& name);
-    Program* programFor(const std::string& shader, const shaders::Variant& variant);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -110,29 +101,21 @@ private:
     float overdrawStep_ = 1.0f / 16.0f;
     OverdrawStats overdraw_;
 
-    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
-    std::map<std::string, std::unique_ptr<Program>> programs_;
-    std::set<std::string> warned_;
+    GpuResources gpu_;
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 
     // Off-screen targets: the 3D pass when scaled or multisampled, its resolve when
     // multisampled, and the copy of the finished frame when frames are kept.
-    std::unique_ptr<Target> scene_;
-    std::unique_ptr<Target> resolve_;
-    std::unique_ptr<Target> kept_;
+    std::unique_ptr<RenderTarget> scene_;
+    std::unique_ptr<RenderTarget> resolve_;
+    std::unique_ptr<RenderTarget> kept_;
     bool keepFrames_ = true;
     int targetWidth_ = 0, targetHeight_ = 0;
     float targetScale_ = 0;
     int targetSamples_ = -1;
 
     // Per-frame lists, kept to reuse their storage.
-    std::vector<Entry> entries_;
-    std::vector<Batch> batches_;
-    std::vector<float> instanceData_;
-    struct FrameLights {
-        std::vector<Vec3> dirTo, dirColor, pointColor;
-        std::vector<Vec4> pointPos;
-        std::vector<std::pair<float, Light*>> points;
-    } frameLights_;
+    FrameLights lights_;
+    DrawList drawList_;
 };

@@ -1,0 +1,107 @@
+#include "render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/GpuResources.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
+#include "render/QualitySettings.h"
+#include "scene/SceneObject.h"
+
+void FrameLights::gather(const Vec3& eye, const QualityLevel& q) {
+    dirTo.clear();
+    dirColor.clear();
+    pointPos.clear();
+    pointColor.clear();
+    points_.clear();
+    for (Light* l : Light::active()) {
+        if (l->intensity <= 0.0f) continue;
+        if (l->isPoint()) {
+            points_.emplace_back(glm::distance(l->transform().position(), eye), l);
+        } else if (static_cast<int>(dirTo.size()) < shaders::kMaxDirectional) {
+            dirTo.push_back(-glm::normalize(l->transform().forward()));
+            dirColor.push_back(Vec3(l->color) * l->intensity);
+        }
+    }
+    std::sort(points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int maxPoints = std::min(q.pixelLights, shaders::kMaxPoint);
+    for (const auto& [d, l] : points_) {
+        if (static_cast<int>(pointPos.size()) >= maxPoints) break;
+        pointPos.emplace_back(l->transform().position(), std::max(l->range, 1e-3f));
+        pointColor.push_back(Vec3(l->color) * l->intensity);
+    }
+}
+
+void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu) {
+    // The view volume's side planes in view space: a point is inside while |x| <= z * tanX and
+    // |y| <= z * tanY. The divisors turn "how far outside" into world units for a sphere test.
+    const float tanX = 1.0f / v.proj[0][0], tanY = 1.0f / v.proj[1][1];
+    const float normX = std::sqrt(1.0f + tanX * tanX), normY = std::sqrt(1.0f + tanY * tanY);
+    const float nearZ = std::max(v.nearClip, 1e-3f);
+
+    entries_.clear();
+    for (MeshRenderer* r : MeshRenderer::active()) {
+        GpuMesh* mesh = gpu.mesh(r->mesh);
+        if (!mesh) continue;
+        Material& mat = r->sharedMaterial();
+        variant.textured = mat.mainTexture != nullptr;
+        ShaderProgram* prog = gpu.program(mat.shader, variant);
+        if (!prog) continue;
+        const Mat4 model = r->transform().worldMatrix();
+        const Vec3 centre(model[3]);
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float radius = mesh->radius * scale;
+        // Bent blocks move sideways, not further away, so the plain distance cut holds for them too.
+        if (glm::distance(centre, v.eye) - radius > v.far) continue;
+        // Off-screen renderers are not drawn. A bent one is tested where the bend puts it: its
+        // centre moved by the bend at its depth, its sphere grown by how much more the bend moves
+        // its far side than its centre.
+        Vec3 c(v.view * Vec4(centre, 1.0f));
+        if (c.z + radius < nearZ) continue;
+        if (prog->bend) {
+            const Vec2 offset(mat.getVector("_QOffset"));
+            const float dist = std::max(mat.hasFloat("_Dist") ? mat.getFloat("_Dist") : 1.0f, 0.001f);
+            const float z = std::max(c.z, 0.0f);
+            c.x += offset.x * (z / dist) * (z / dist);
+            c.y += offset.y * (z / dist) * (z / dist);
+            radius += glm::length(offset) * (2.0f * z * radius + radius * radius) / (dist * dist);
+        }
+        if ((std::abs(c.x) - c.z * tanX) / normX > radius || (std::abs(c.y) - c.z * tanY) / normY > radius) continue;
+        entries_.push_back({prog, &mat, mesh, r, model, glm::dot(centre - v.eye, centre - v.eye)});
+    }
+    auto transparent = [](const Entry& e) { return e.material->color.w < 0.999f; };
+    std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+        const bool ta = transparent(a), tb = transparent(b);
+        if (ta != tb) return tb;  // opaque first
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        // Near to far inside a batch, so hidden pixels fail the depth test before shading.
+        return ta ? a.depth > b.depth : a.depth < b.depth;
+    });
+    instanceData_.resize(entries_.size() * kInstanceFloats);
+    batches_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        float* out = &instanceData_[i * kInstanceFloats];
+        std::copy_n(glm::value_ptr(e.model), 16, out);
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(e.model));
+        std::copy_n(glm::value_ptr(normal), 9, out + 16);
+        std::copy_n(glm::value_ptr(e.renderer->color), 4, out + 25);
+        if (batches_.empty() || batches_.back().program != e.program || batches_.back().material != e.material || batches_.back().mesh != e.mesh)
+            batches_.push_back({e.program, e.material, e.mesh, i, 0, e.depth, transparent(e)});
+        ++batches_.back().count;
+    }
+    // Opaque batches near to far by their nearest member too, so what stands in front (the
+    // street, the walls) fills the depth buffer before what it hides is shaded; blended ones
+    // stay in their order after them.
+    std::stable_sort(batches_.begin(), batches_.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.transparent != b.transparent) return b.transparent;
+        return !a.transparent && a.nearest < b.nearest;
+    });
+}

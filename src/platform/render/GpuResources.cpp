@@ -1,0 +1,131 @@
+#include "render/GpuResources.h"
+
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "log/Log.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+
+namespace {
+GLuint compile(GLenum kind, const std::string& src, std::string& error) {
+    const GLuint s = glCreateShader(kind);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GpuMesh::~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+}
+
+ShaderProgram::~ShaderProgram() { glDeleteProgram(id); }
+
+void GpuResources::clear() {
+    meshes_.clear();
+    programs_.clear();
+}
+
+GpuMesh* GpuResources::mesh(const std::string& name) {
+    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
+    const MeshData* data = Mesh::primitive(name);
+    if (!data) {
+        if (warned_.insert("mesh:" + name).second) Log::line("MeshRenderer: unknown mesh '" + name + "' is not drawn");
+        meshes_[name] = nullptr;
+        return nullptr;
+    }
+    auto m = std::make_unique<GpuMesh>();
+    glGenVertexArrays(1, &m->vao);
+    glGenBuffers(1, &m->vbo);
+    glGenBuffers(1, &m->ebo);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(uint32_t)), data->indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    m->indexCount = static_cast<int>(data->indices.size());
+    m->radius = data->radius;
+    return (meshes_[name] = std::move(m)).get();
+}
+
+ShaderProgram* GpuResources::program(const std::string& shader, const shaders::Variant& variant) {
+    const std::string name = Material::knownShader(shader) ? shader : "lit";
+    if (name != shader && warned_.insert("shader:" + shader).second)
+        Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
+    const std::string key = fmt::format("{}/{}{}{}{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
+                                        variant.pointLights ? "l" : "", variant.overdraw ? "o" : "");
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
+    std::string error;
+    const GLuint vs = compile(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shaders::fragmentSource(name, variant), error) : 0;
+    auto p = std::make_unique<ShaderProgram>();
+    p->id = glCreateProgram();
+    if (vs && fs) {
+        glAttachShader(p->id, vs);
+        glAttachShader(p->id, fs);
+        glLinkProgram(p->id);
+        GLint ok = 0;
+        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
+            error = log;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!error.empty()) {
+        Log::line("Shader '" + name + "' does not build: " + error);
+        programs_[key] = nullptr;
+        return nullptr;
+    }
+    const GLuint id = p->id;
+    auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
+    p->lit = name != "unlit";
+    p->bend = name == "bend";
+    p->view = loc("uView");
+    p->proj = loc("uProj");
+    p->color = loc("uColor");
+    p->tex = loc("uMainTex");
+    p->ambient = loc("uAmbient");
+    p->fogColor = loc("uFogColor");
+    p->fog = loc("uFog");
+    p->eye = loc("uEye");
+    p->dirCount = loc("uDirCount");
+    p->dirToLight = loc("uDirToLight");
+    p->dirColor = loc("uDirColor");
+    p->pointCount = loc("uPointCount");
+    p->pointPosRange = loc("uPointPosRange");
+    p->pointColor = loc("uPointColor");
+    p->qOffset = loc("_QOffset");
+    p->dist = loc("_Dist");
+    p->countStep = loc("uCountStep");
+    return (programs_[key] = std::move(p)).get();
+}
