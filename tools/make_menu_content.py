@@ -74,15 +74,16 @@ def box_title(s):
 
 def main_panel():
     small = [
-        button("Missions", "Missions", MENU, "Miss", (0.5, 0), (-170, 100), (160, 76), TEAL, font=26),
-        button("Shop", "Shop", MENU, "Shop", (0.5, 0), (0, 100), (160, 76), TEAL, font=26),
-        button("Settings", "Settings", MENU, "Sets", (0.5, 0), (170, 100), (160, 76), TEAL, font=26,
+        button("Missions", "Missions", MENU, "Miss", (0.5, 0), (-170, 156), (160, 70), TEAL, font=26),
+        button("Shop", "Shop", MENU, "Shop", (0.5, 0), (0, 156), (160, 70), TEAL, font=26),
+        button("Settings", "Settings", MENU, "Sets", (0.5, 0), (170, 156), (160, 70), TEAL, font=26,
                calls=[call(SOUND, "boolM", "audioM")]),
-        button("More", "More games", MENU, "More", (0.5, 0), (-90, 24), (170, 64), INDIGO, font=24),
-        button("Exit", "Exit", MENU, "QuitGame", (0.5, 0), (90, 24), (170, 64), INDIGO, font=24),
+        button("More", "More games", MENU, "More", (0.5, 0), (-90, 88), (170, 60), INDIGO, font=24),
+        button("Exit", "Exit", MENU, "QuitGame", (0.5, 0), (90, 88), (170, 60), INDIGO, font=24),
     ]
-    # The start button sits low, under the player's thumb, and clear of the title in a landscape window.
-    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 192), (320, 110), RUBY, font=56)
+    # The start button sits low, under the player's thumb, and clear of the title in a landscape
+    # window; the lowest 80 units stay free for the advert banner.
+    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 234), (320, 96), RUBY, font=54)
     panel = ui("mMenu", fill_parent(), [], children=[play] + small)
     return panel, small
 
@@ -161,9 +162,9 @@ def menu_scene():
         ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
         ui("Value", rect((0, 0), (62, 0), (-72, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 34, WHITE, "left")]),
     ])
-    title = ui("Title", rect((0.5, 1), (0, -84), (520, 140)), [], children=[
-        shadowed_label("Name", "Bazaar Dash", (0.5, 1), (0, 0), (520, 90), 72, GOLD),
-        shadowed_label("Tagline", "Run from the sultan's guard!", (0.5, 1), (0, -86), (520, 40), 26, WHITE),
+    title = ui("Title", rect((0.5, 1), (0, -66), (520, 126)), [], children=[
+        shadowed_label("Name", "Bazaar Dash", (0.5, 1), (0, 0), (520, 80), 66, GOLD),
+        shadowed_label("Tagline", "Run from the sultan's guard!", (0.5, 1), (0, -80), (520, 40), 24, WHITE),
     ])
     main_menu = {"type": "MainMenu", "coinT": MENU + "/Purse/Value", "qual": settings_refs["qual"],
                  "mMenu": MENU + "/mMenu", "ExitMenu": MENU + "/ExitMenu", "SettingMenu": MENU + "/SettingMenu",
