@@ -26,7 +26,9 @@
 #include "scene/SceneObject.h"
 #include "screens/AdsManager.h"
 #include "time/Dates.h"
+#include "runner/Controller.h"
 #include "ui/UiRect.h"
+#include "ui/UiSystem.h"
 
 namespace {
 
@@ -164,6 +166,28 @@ TEST_F(GiftAndAdvertShotTest, InterstitialCoversTheMenuUntilClosed) {
     shot("interstitial_closed");
     EXPECT_FALSE(MobileAds::fullScreenShowing());
     EXPECT_NEAR(brightness(top), before, before * 0.15);
+}
+
+TEST_F(GiftAndAdvertShotTest, InterstitialAtDeathCoversTheLostRun) {
+    if (SceneObject* close = engine().find("Menu/DailyGift/Panel/Box/Close")) UiSystem::pressButton(*close);
+    engine().runSeconds(HouseAdNetwork::get().loadSeconds() + 0.2);
+    std::string error;
+    ASSERT_TRUE(engine().loadSceneNow("game", error)) << error;
+    engine().runSeconds(1.0);
+    const Rect top{0, 0, 540, 60};
+    shot("run_before_death", 2);
+    const double before = brightness(top);
+    Controller* hero = nullptr;
+    for (const auto& root : engine().scene().roots())
+        root->visit([&](SceneObject& o) {
+            if (!hero) hero = o.getComponent<Controller>();
+        });
+    ASSERT_NE(hero, nullptr);
+    hero->NoSaved();
+    shot("interstitial_at_death", 30);
+    EXPECT_TRUE(MobileAds::fullScreenShowing());
+    EXPECT_TRUE(PauseMenuState::Pause);
+    EXPECT_LT(brightness(top), before * 0.35) << "the lost run lies under the backdrop";
 }
 
 }  // namespace
