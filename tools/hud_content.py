@@ -90,14 +90,14 @@ def hud_objects():
     top["children"][3]["tag"] = "pauseMenu"
 
     revive_bg = ui("SaveButtonBG", rect((0.5, 0.5), (0, 0), (250, 250)), [image_comp([0, 0, 0, 0.55], DISC)], active=False)
-    ring = ui("Ring", fill_parent(-10), [image_comp(GOLD, RING, fillMethod="radial", fillAmount=1, fillOrigin=0, raycastTarget=False)])
-    revive = button("SaveButton", "Revive", "Hero", "SavedLife", (0.5, 0.5), (0, 0), (180, 180), RUBY, font=32,
-                    component="Controller", children=[
-                        ui("Lamp", rect((0.5, 1), (0, -18), (56, 56), pivot=(0.5, 1)), [image_comp(WHITE, LAMP, raycastTarget=False)]),
+    ring = ui("Ring", fill_parent(-16), [image_comp(GOLD, RING, fillMethod="radial", fillAmount=1, fillOrigin=0, raycastTarget=False)])
+    revive = button("SaveButton", "Revive", "Hero", "SavedLife", (0.5, 0.5), (0, 0), (180, 180), RUBY, font=28,
+                    component="Controller", sprite=DISC, children=[
+                        ui("Lamp", rect((0.5, 0.5), (0, 26), (60, 60)), [image_comp(WHITE, LAMP, raycastTarget=False)]),
                         ring])
     revive["active"] = False
-    # The caption sits below the lamp.
-    revive["children"][2]["components"][0] = rect((0, 0), (0, 30), (-12, -100), pivot=(0.5, 0), anchor_max=(1, 0.6))
+    # The caption sits below the lamp, inside the ring.
+    revive["children"][2]["components"][0] = rect((0.5, 0.5), (0, -30), (130, 40))
 
     pu = {f: "HUD/PowerUps/%s/Fill" % n for f, _, n, _ in POWER_UPS}
     pu.update({bg: "HUD/PowerUps/%s/BG" % n for _, bg, n, _ in POWER_UPS})

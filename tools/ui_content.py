@@ -81,7 +81,8 @@ def shadowed_label(name, s, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 40), font=
 
 
 def button(name, caption, target, operation, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 90), color=RUBY, font=34,
-           component=None, calls=None, hide=None, show=None, caption_name="Caption", text_color=WHITE, children=None):
+           component=None, calls=None, hide=None, show=None, caption_name="Caption", text_color=WHITE, children=None,
+           sprite=ROUND):
     """A rounded button with a darker lip under it and a centred caption. `calls` are further
     {"target", "component", "operation"} calls; `hide` and `show` name objects by path."""
     lip = [c * 0.6 for c in color[:3]] + [1]
@@ -95,8 +96,8 @@ def button(name, caption, target, operation, anchor=(0.5, 0.5), pos=(0, 0), size
     if show:
         b["show"] = show
     kids = [
-        ui("Lip", rect((0, 0), (0, -6), (0, 0), pivot=(0.5, 0.5), anchor_max=(1, 1)), [image_comp(lip, ROUND, raycastTarget=False)]),
-        ui("Face", fill_parent(), [image_comp(color, ROUND, raycastTarget=False)]),
+        ui("Lip", rect((0, 0), (0, -6), (0, 0), pivot=(0.5, 0.5), anchor_max=(1, 1)), [image_comp(lip, sprite, raycastTarget=False)]),
+        ui("Face", fill_parent(), [image_comp(color, sprite, raycastTarget=False)]),
         ui(caption_name, fill_parent(6), [text_comp(caption, font, text_color)]),
     ] + (children or [])
     return ui(name, rect(anchor, pos, size), [image_comp([1, 1, 1, 0]), b], children=kids)
@@ -208,7 +209,8 @@ def write_ui_textures():
         if 172 <= x <= 186:
             roof = min(roof, 170)  # a minaret
         if y >= roof:
-            k = 0.35 + 0.25 * (y - roof) / H
+            # The town in shadow: one dark tone, a little warmer towards the street.
+            k = 0.3 + 0.12 * y / H
             return (sky[0] * k, sky[1] * k * 0.9, sky[2] * k, 255)
         sun = math.hypot(x - 100, y - 250)
         glow = max(0.0, 1.0 - sun / 90)

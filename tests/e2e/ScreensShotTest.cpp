@@ -33,12 +33,12 @@ protected:
                 << e.object->path() << " at " << r.x << "," << r.y << " size " << r.width << "x" << r.height;
         }
     }
-    // The pixel of a button's face beside its caption: a tenth in from the left, half way down.
-    std::array<int, 3> faceColour(const std::string& path) {
+    // The pixel of a button's face beside its caption: `in` of its width from the left, half way down.
+    std::array<int, 3> faceColour(const std::string& path, float in = 0.1f) {
         const Rect r = UiRect::rectOf(*engine().find(path));
         int w = 0, h = 0;
         const auto px = pixels(w, h);
-        const int x = static_cast<int>(r.x + r.width / 10), y = static_cast<int>(r.y + r.height / 2);
+        const int x = static_cast<int>(r.x + r.width * in), y = static_cast<int>(r.y + r.height / 2);
         const size_t i = (static_cast<size_t>(y) * w + x) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
@@ -110,10 +110,19 @@ TEST_F(ScreensShotTest, RunPanelsFitBothShapes) {
         expectInsideWindow(s);
         keep(std::string("pause-") + s.name);
 
+        // The revive offer as the hero opens it: the button and its background over the paused run.
         engine().find("HUD/PausePanel")->setActive(false);
-        engine().find("ResultsPanel")->setActive(true);
         engine().find("HUD/SaveButton")->setActive(true);
         engine().find("HUD/SaveButtonBG")->setActive(true);
+        engine().runFrames(3);
+        expectInsideWindow(s);
+        const auto revive = faceColour("HUD/SaveButton", 0.25f);
+        EXPECT_TRUE(revive[0] > 150 && revive[1] < 90) << revive[0] << "," << revive[1] << "," << revive[2];
+        keep(std::string("revive-") + s.name);
+
+        engine().find("HUD/SaveButton")->setActive(false);
+        engine().find("HUD/SaveButtonBG")->setActive(false);
+        engine().find("ResultsPanel")->setActive(true);
         engine().runFrames(3);
         expectInsideWindow(s);
         const auto c = faceColour("ResultsPanel/Shade/Box/Restart");
