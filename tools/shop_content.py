@@ -158,10 +158,16 @@ def upgrades_card():
 
 def shop_panel_children():
     tabs_path = BOX
+    # The open tab wears a gold mark on its left.
+    def mark(active):
+        return [ui("Mark", rect((0, 0.5), (-6, 0), (12, 40)), [image_comp(GOLD, ROUND)], active=active)]
+    clothes_mark, powerups_mark = tabs_path + "/ClothesTab/Mark", tabs_path + "/PowerUpsTab/Mark"
     clothes = button("ClothesTab", "Clothes", MENU, "Shop", (0, 1), (80, -118), (136, 58), TEAL, font=24,
-                     show=[tabs_path + "/WardrobeTab", tabs_path + "/Steps"], hide=[tabs_path + "/UpgradesTab"])
+                     show=[tabs_path + "/WardrobeTab", tabs_path + "/Steps", clothes_mark],
+                     hide=[tabs_path + "/UpgradesTab", powerups_mark], children=mark(True))
     powerups = button("PowerUpsTab", "Power-ups", MENU, "Shop", (0, 1), (80, -184), (136, 58), TEAL, font=24,
-                      show=[tabs_path + "/UpgradesTab"], hide=[tabs_path + "/WardrobeTab", tabs_path + "/Steps"])
+                      show=[tabs_path + "/UpgradesTab", powerups_mark],
+                      hide=[tabs_path + "/WardrobeTab", tabs_path + "/Steps", clothes_mark], children=mark(False))
     steps = ui("Steps", fill_parent(), [], children=[
         # Beside the hero in landscape, at the edges in portrait.
         arrow("Left", "<", (0.5, 0.6), (-200, 0), "AddLeft"),
