@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "ScreensFixture.h"
+#include <SDL.h>
+
 #include "app/AppFocus.h"
+#include "input/InputSystem.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "input/InputInjector.h"
@@ -121,16 +124,20 @@ TEST_F(PauseMenuTest, IndicatorsShowTheElapsedShareAndTheFlightDrains) {
 }
 
 TEST_F(PauseMenuTest, ReviveRingEmptiesInFourSecondsAndIsFullAgainAfterTheRevive) {
-    C::lifesave = true;
-    frames(120);
-    EXPECT_NEAR(image("HUD/SaveButton/Ring").fillAmount, 0.5f, 1e-3);
-    frames(120);
-    EXPECT_NEAR(image("HUD/SaveButton/Ring").fillAmount, 0.0f, 1e-3);
-    EXPECT_TRUE(PauseMenu::Pause);
-    C::lifesave = false;  // revived
-    frames(1);
-    EXPECT_FLOAT_EQ(image("HUD/SaveButton/Ring").fillAmount, 1.0f);
-    EXPECT_FALSE(PauseMenu::Pause);
+    for (int fps : {20, 60, 240}) {
+        SCOPED_TRACE(fps);
+        engine().setFixedFrameTime(1.0f / static_cast<float>(fps));
+        C::lifesave = true;
+        frames(2 * fps);
+        EXPECT_NEAR(image("HUD/SaveButton/Ring").fillAmount, 0.5f, 1e-3);
+        frames(2 * fps);
+        EXPECT_NEAR(image("HUD/SaveButton/Ring").fillAmount, 0.0f, 1e-3);
+        EXPECT_TRUE(PauseMenu::Pause);
+        C::lifesave = false;  // revived
+        frames(1);
+        EXPECT_FLOAT_EQ(image("HUD/SaveButton/Ring").fillAmount, 1.0f);
+        EXPECT_FALSE(PauseMenu::Pause);
+    }
 }
 
 TEST_F(PauseMenuTest, PauseAndResumeButtonsSwapThePanelAndThePauseControl) {
@@ -182,6 +189,38 @@ TEST_F(PauseMenuTest, FocusLossPausesLikeThePauseButtonAndFlushes) {
         frames(2);
         EXPECT_TRUE(PauseMenu::Pause);
         SPrefs::DeleteKey(SaveKeys::acoin.name);
+    }
+}
+
+TEST_F(PauseMenuTest, TheWindowsFocusAndBackgroundEventsAndTheBackKeyReachTheRun) {
+    auto* input = engine().system<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+    };
+    SDL_Event focus{}, background{}, back{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    for (const Case& c : {Case{"focus lost", focus}, Case{"to the background", background}, Case{"Android back", back}}) {
+        SCOPED_TRACE(c.name);
+        hud->PausedOff();
+        object(kPausePanel).setActive(false);
+        object(kPauseButton).setActive(true);
+        frames(1);
+        input->handleEvent(c.event);
+        frames(2);
+        EXPECT_TRUE(hud->isp);
+        EXPECT_TRUE(object(kPausePanel).activeSelf());
+        if (c.event.type == SDL_KEYDOWN) {
+            SDL_Event up = c.event;
+            up.type = SDL_KEYUP;
+            input->handleEvent(up);
+        }
+        frames(1);
     }
 }
 

@@ -56,6 +56,17 @@ TEST_F(audioMTest, MuteButtonPausesTheListenerAndSaysOff) {
     EXPECT_EQ(caption(), "ON");
 }
 
+TEST_F(audioMTest, OnlyAStoredOneMutes) {
+    for (int stored : {7, -1, 0}) {
+        SCOPED_TRACE(stored);
+        SPrefs::SetInt(SaveKeys::mute, stored);
+        openMenu();
+        EXPECT_FALSE(audioMState::muted);
+        EXPECT_FALSE(AudioListener::pause());
+        EXPECT_EQ(SPrefs::GetInt(SaveKeys::mute), 0) << "the applied setting is stored again";
+    }
+}
+
 TEST_F(audioMTest, ARelaunchAfterMutingStartsMuted) {
     openMenu().isMute();
     frames(1);
