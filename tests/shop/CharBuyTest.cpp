@@ -355,6 +355,24 @@ TEST_F(CharBuyTest, ClosedShopShowsTheWornOutfit) {
     EXPECT_EQ(text("ItemName"), "Small sword");
 }
 
+// A purse entry that no longer reads is an empty purse: nothing can be bought, and the entry is
+// left as it is rather than overwritten with a price taken from nothing.
+TEST_F(CharBuyTest, ADamagedPurseBuysNothingAndStaysAsItWas) {
+    SPrefs::SetString(SaveKeys::acoin.name, "lots");
+    loadShop();
+    openShop();
+    for (int item : {2, 4, 11}) {
+        stepTo(item);
+        buy();
+    }
+    press("Shop", "MagnetUp");
+    engine().runFrames(1);
+    EXPECT_EQ(SPrefs::GetString(SaveKeys::acoin.name), "lots");
+    for (const auto& k : {SaveKeys::rd_pp, SaveKeys::c1_pp, SaveKeys::m1_pp, SaveKeys::m_LvL, SaveKeys::char_, SaveKeys::cap,
+                          SaveKeys::mech})
+        EXPECT_FALSE(SPrefs::HasKey(k)) << k.name;
+}
+
 // ---- the upgrade panel ----
 
 class UpgradeTest : public CharBuyTest {};

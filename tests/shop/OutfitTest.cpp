@@ -83,6 +83,19 @@ TEST_F(ItemsOnTest, TheRunStartsInTheSavedOutfit) {
     }
 }
 
+// Outfit entries that no longer read dress the hero in the starting clothing, with no cap and
+// no sword.
+TEST_F(ItemsOnTest, DamagedOutfitKeysDressTheHeroPlainly) {
+    for (const auto& k : {SaveKeys::char_, SaveKeys::cap, SaveKeys::mech}) SPrefs::SetString(k.name, "4?");
+    loadHero();
+    engine().runFrames(1);
+    EXPECT_TRUE(shown("Hero/Model"));
+    EXPECT_FALSE(shown("Hero/Model2"));
+    EXPECT_EQ(textureOf("Hero/Model"), start);
+    EXPECT_EQ(shownParts("Hero/Caps"), Names{});
+    EXPECT_EQ(shownParts("Hero/Swords"), Names{});
+}
+
 // Once dressed the hero keeps his outfit for the whole run.
 TEST_F(ItemsOnTest, AChangeDuringTheRunWaitsForTheNextRun) {
     SPrefs::SetInt(SaveKeys::cap, 5);

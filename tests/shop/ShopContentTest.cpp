@@ -97,6 +97,25 @@ TEST_F(ShopContentTest, TheRunsHeroWearsTheSavedCostumeOnHisClothing) {
     EXPECT_FALSE(hero.Mesh2->activeInHierarchy());
 }
 
+// The special costume, the caps and the swords run with the hero: the run's clips move their
+// bones as they move his.
+TEST_F(ShopContentTest, TheSpecialCostumeAndTheGearMoveWithTheHero) {
+    SPrefs::SetInt(SaveKeys::char_, 4);
+    loadScene("game");
+    engine().runFrames(1);
+    auto pose = [&](const std::string& path) { return engine().find(path)->transform().localRotation(); };
+    const std::pair<std::string, std::string> bones[] = {{"Hero/Model2/Hips/LegL", "Hero/Model/Hips/LegL"},
+                                                         {"Hero/Model2/Hips/Torso/ArmR", "Hero/Model/Hips/Torso/ArmR"},
+                                                         {"Hero/Gear/Hips", "Hero/Model/Hips"}};
+    const Quat legBefore = pose(bones[0].first);
+    engine().runFrames(9);
+    for (const auto& [bone, heros] : bones) {
+        const Quat a = pose(bone), b = pose(heros);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << bone << " takes the pose of " << heros;
+    }
+    EXPECT_LT(std::abs(glm::dot(pose(bones[0].first), legBefore)), 0.9999f) << "the legs swing";
+}
+
 // In the menu the shop's turntable turns the street's hero while the shop is open.
 TEST_F(ShopContentTest, ASwipeOnTheOpenShopTurnsTheHero) {
     loadScene("menu");
