@@ -53,15 +53,15 @@ protected:
 TEST_F(ScreensShotTest, MenuPanelsFitBothShapes) {
     struct Panel {
         const char* name;
-        void (MainMenu::*open)();
+        const char* opener;  // the main panel's button that opens it (none: the main panel)
         const char* button;  // a control of the panel, and the colour at its centre
         bool red;
     };
-    const Panel panels[] = {{"main", &MainMenu::GoBack, "Menu/mMenu/Play", true},
-                            {"settings", &MainMenu::Sets, "Menu/SettingMenu/Box/Quality", false},
-                            {"missions", &MainMenu::Miss, "Menu/MissionMenu/Box/Back", false},
-                            {"shop", &MainMenu::Shop, "Menu/ShopMenu/Box/Back", false},
-                            {"exit", &MainMenu::QuitGame, "Menu/ExitMenu/Box/Yes", true}};
+    const Panel panels[] = {{"main", nullptr, "Menu/mMenu/Play", true},
+                            {"settings", "Menu/mMenu/Settings", "Menu/SettingMenu/Box/Quality", false},
+                            {"missions", "Menu/mMenu/Missions", "Menu/MissionMenu/Box/Back", false},
+                            {"shop", "Menu/mMenu/Shop", "Menu/ShopMenu/Box/Back", false},
+                            {"exit", "Menu/mMenu/Exit", "Menu/ExitMenu/Box/Yes", true}};
     for (const Shape& s : kShapes) {
         resize(s.width, s.height);
         std::string error;
@@ -74,7 +74,12 @@ TEST_F(ScreensShotTest, MenuPanelsFitBothShapes) {
         auto* menu = engine().find("Menu")->getComponent<MainMenu>();
         for (const Panel& p : panels) {
             SCOPED_TRACE(std::string(s.name) + " " + p.name);
-            (menu->*p.open)();
+            menu->GoBack();
+            engine().runFrames(2);
+            // Opened as a player opens it, so the button's whole wiring runs.
+            if (p.opener) {
+                ASSERT_TRUE(UiSystem::pressButton(*engine().find(p.opener)));
+            }
             engine().runFrames(3);
             expectInsideWindow(s);
             if (MobileAds::fullScreenShowing()) {  // the exit panel's interstitial: the player closes it
