@@ -115,6 +115,11 @@ TEST_F(ShopShotTest, TheSpecialCostumeOnceTheMissionsAreDone) {
 TEST_F(ShopShotTest, TheUpgradesTabBuysALevel) {
     SPrefs::SetInt(SaveKeys::acoin, 800);
     openShop();
+    // The entry position: the hero and the hint, no card and no buy button.
+    shot("shop_entry_portrait");
+    EXPECT_FALSE(object(std::string(kCard) + "/Card").activeSelf());
+    EXPECT_FALSE(object(std::string(kCard) + "/BuyButton").activeSelf());
+    EXPECT_FALSE(object(std::string(kBox) + "/Steps/Left").activeSelf());
     tap(std::string(kBox) + "/PowerUpsTab");
     Shot before = shot("shop_upgrades_portrait");
     EXPECT_EQ(text(std::string(kBox) + "/UpgradesTab/Magnet/Caption"), "Upgrede 750");
