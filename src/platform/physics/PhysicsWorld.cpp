@@ -112,13 +112,15 @@ bool contains(const ColliderShape& s, const btVector3& p) {
 namespace {
 // Sweep and prune: the track moves all its blocks together, which keeps their order along the
 // axes, so moving them costs little. The runner's world stays near the origin (the track
-// comes to the hero), well inside these bounds.
+// comes to the hero), well inside these bounds. Without its ray-cast accelerator: that second
+// tree (a Dbvt) was refreshed for every moved collider at every step, which cost more than the
+// handful of rays a frame save by it; a ray now checks each entry's bounds itself.
 constexpr float kWorldHalfSize = 5000.0f;
 constexpr unsigned kMaxColliders = 32768;
 
 std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
     const btVector3 half(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
-    return std::make_unique<bt32BitAxisSweep3>(-half, half, kMaxColliders);
+    return std::make_unique<bt32BitAxisSweep3>(-half, half, kMaxColliders, nullptr, /*disableRaycastAccelerator=*/true);
 }
 }  // namespace
 
@@ -345,11 +347,25 @@ void PhysicsWorld::attach(Collider& c) {
     b.pose = colliderPose(pose, shape);
     o.setWorldTransform(b.pose);
     o.setInterpolationWorldTransform(b.pose);
-    world_.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    addToWorld(o);
     // Static ones sleep (their bounds are refreshed by hand when they move); a body's trigger
     // stays awake so that it meets static colliders.
     o.forceActivationState(want ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     b.inWorld = true;
+}
+
+// A standalone collider into the world.
+void PhysicsWorld::addToWorld(btCollisionObject& o) {
+    world_.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    recordBounds(o);
+}
+
+// The sweep's entries keep the bounds that the ray casts read only once they are moved; a new
+// entry is handed the bounds it was made with, unchanged, so pairs are found as before.
+void PhysicsWorld::recordBounds(btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    broadphase_->setAabb(o.getBroadphaseHandle(), lo, hi, &dispatcher_);
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -396,6 +412,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     b.compound = std::move(compound);
     applyBodySettings(rb);
     world_.addRigidBody(&body);
+    recordBounds(body);
     body.forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -448,7 +465,7 @@ void PhysicsWorld::pushPoses() {
             b.pose = colliderPose(pose, shape);
             o.setWorldTransform(b.pose);
             o.setInterpolationWorldTransform(b.pose);
-            world_.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+            addToWorld(o);
             o.forceActivationState(b.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             continue;
         }
@@ -498,6 +515,7 @@ void PhysicsWorld::pushBody(Rigidbody& rb) {
         world_.removeRigidBody(&body);
         applyBodySettings(rb);
         world_.addRigidBody(&body);
+        recordBounds(body);
         body.forceActivationState(DISABLE_DEACTIVATION);
     }
     const Vec3 g = rb.useGravity && !b.kinematic ? Physics::gravity() : Vec3(0.0f);
@@ -766,6 +784,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
             normal = n;
         }
         bool process(const btBroadphaseProxy* proxy) override {
+            // The broadphase hands over every entry: the ray must reach its bounds first.
+            // (The proxy keeps its minimum and maximum corners side by side, as the test reads them.)
+            btScalar enter = 0;
+            if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, &proxy->m_aabbMin, enter, 0, m_lambda_max)) return true;
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kColliderTag) {
                 auto* c = static_cast<Collider*>(o->getUserPointer());

@@ -105,6 +105,8 @@ private:
     void syncStructure();
     void attach(Collider& c);
     void detach(Collider& c);
+    void addToWorld(btCollisionObject& o);
+    void recordBounds(btCollisionObject& o);
     void rebuildBody(Rigidbody& rb);
     void applyBodySettings(Rigidbody& rb);
     void pushPoses();
