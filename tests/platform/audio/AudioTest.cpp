@@ -238,16 +238,17 @@ TEST_F(AudioMixerTest, EverySourceGetsAChannelAndCopiesTheirOwn) {
 }
 
 TEST_F(AudioMixerTest, DamagedSoundsAreRefusedByName) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* bytes;
+        std::string_view bytes;  // whole literals, the zero bytes of the header included
         const char* reason;
     };
     const Case cases[] = {
-        {"hello, not a sound", "not a WAV or OGG"},
-        {"RIFF\x10\0\0\0WAVEjunkjunkjunk", "does not decode"},
+        {"hello, not a sound"sv, "not a WAV or OGG"},
+        {"RIFF\x10\0\0\0WAVEjunkjunkjunk"sv, "does not decode"},
     };
     for (const Case& c : cases) {
-        content_.write("sounds/bad.wav", std::string(c.bytes, std::char_traits<char>::length(c.bytes) + 8));
+        content_.write("sounds/bad.wav", c.bytes);
         Assets::clear();
         std::string error;
         EXPECT_FALSE(engine().loadSceneFromText(
