@@ -52,8 +52,8 @@ TEST_F(AdsManagerTest, SceneStartLoadsAllThreeAndLogsEachEvent) {
     EXPECT_TRUE(ads().IsInterstitialLoaded());
     EXPECT_TRUE(ads().IsRewardedVideoLoaded());
     EXPECT_EQ(ads().rewardedId, "house-rewarded");
-    EXPECT_TRUE(ads().bannerView->isLoaded());
-    EXPECT_FALSE(ads().bannerView->visible()) << "a banner waits for ShowBannerAd";
+    EXPECT_TRUE(ads().bannerView->visible());
+    EXPECT_EQ(ads().bannerView->position(), AdPosition::Bottom);
     EXPECT_TRUE(ads().object().keepOnSceneChange());
 }
 
@@ -120,8 +120,6 @@ TEST_F(AdsManagerTest, BannersClosedEventAsksForAnInterstitial) {
     startManager();
     LogCapture log;
     const int loads = ads().interstitial->loadRequests();
-    ads().ShowBannerAd();
-    engine().tick();
     ASSERT_TRUE(UiSystem::pressButton(*engine().find("HouseAds/Banner")));
     engine().tick();
     EXPECT_TRUE(MobileAds::fullScreenShowing());
@@ -133,8 +131,6 @@ TEST_F(AdsManagerTest, BannersClosedEventAsksForAnInterstitial) {
 
 TEST_F(AdsManagerTest, BannerOperationsReachTheBanner) {
     startManager();
-    ads().ShowBannerAd();
-    EXPECT_TRUE(ads().bannerView->visible());
     ads().HideBannerAd();
     EXPECT_FALSE(ads().bannerView->visible());
     ads().ShowBannerAd();

@@ -219,11 +219,10 @@ TEST_F(HouseAdsTest, BannerShowsWhenLoadedHidesAndOpensItsCardOnATap) {
     BannerView banner("house-banner-bottom", AdSize::standard(), AdPosition::Bottom);
     record(banner, "banner");
     banner.loadAd(AdRequest::empty());
-    waitForLoads();
-    EXPECT_FALSE(shown("Banner")) << "loaded, but not shown yet";
-    banner.show();
     engine().tick();
-    EXPECT_TRUE(shown("Banner"));
+    EXPECT_FALSE(shown("Banner"));
+    waitForLoads();
+    EXPECT_TRUE(shown("Banner")) << "a loaded banner shows by itself";
     const Rect r = UiRect::rectOf(*view("Banner"));
     EXPECT_NEAR(r.y + r.height, 960.0f - 4.0f, 1.0f) << "sits at the bottom edge";
     EXPECT_NEAR(r.width, 320.0f, 1.0f);
@@ -245,11 +244,12 @@ TEST_F(HouseAdsTest, DestroyedBannerLeavesTheScreenAndRaisesNothingMore) {
     MobileAds::initialize(kApp);
     BannerView banner("house-banner-bottom", AdSize::standard(), AdPosition::Top);
     record(banner, "banner");
-    banner.show();  // shown before it is loaded: it comes up with the load
+    banner.hide();  // hidden before it is loaded: it stays down after the load
     banner.loadAd(AdRequest::empty());
-    engine().tick();
-    EXPECT_FALSE(shown("Banner"));
     waitForLoads();
+    EXPECT_FALSE(shown("Banner"));
+    banner.show();
+    engine().tick();
     EXPECT_TRUE(shown("Banner"));
     const Rect r = UiRect::rectOf(*view("Banner"));
     EXPECT_NEAR(r.y, 4.0f, 1.0f) << "sits at the top edge";
