@@ -291,3 +291,31 @@ TEST_F(HouseAdsTest, CardsTakeTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loads and the rewarded countdown run on frame time: the same seconds at any frame rate.
+TEST_F(HouseAdsTest, LoadsAndCountdownTakeTheirSecondsAtAnyFrameRate) {
+    for (const float dt : {1.0f / 20, 1.0f / 30, 1.0f / 60, 1.0f / 144, 1.0f / 240}) {
+        SCOPED_TRACE(dt);
+        HouseAdNetwork::get().reset();
+        engine().setFixedFrameTime(dt);
+        MobileAds::initialize(kApp);
+        RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
+        int rewards = 0;
+        video.onAdRewarded += [&](const Reward&) { ++rewards; };
+        video.loadAd(AdRequest::empty(), "house-rewarded");
+        engine().runSeconds(HouseAdNetwork::get().loadSeconds() - 0.1);
+        EXPECT_FALSE(video.isLoaded());
+        engine().runSeconds(0.2);
+        ASSERT_TRUE(video.isLoaded());
+        video.show();
+        engine().runSeconds(HouseAdNetwork::get().rewardSeconds() - 0.1);
+        EXPECT_EQ(rewards, 0);
+        engine().runSeconds(0.2);
+        EXPECT_EQ(rewards, 1);
+        HouseAdNetwork::get().closeCover();
+    }
+}
+
+}  // namespace
