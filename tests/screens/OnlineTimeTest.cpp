@@ -138,8 +138,15 @@ TEST_F(OnlineGiftTest, LeavingTheSceneWhileAskingDropsTheRequest) {
     LoopbackHttp service(LoopbackHttp::Mode::hang);
     openPanel(panel(true, true, true, service.url()));
     engine().runFrames(5);
+    LogCapture log;
     loadSceneText(R"({"objects": [{"name": "Elsewhere"}]})", "elsewhere");
-    engine().runFrames(5);
+    // Past the timeout: a set-up still waiting would now end and say so.
+    const auto start = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - start).count() < DailyGiftController::kOnlineTimeoutSeconds + 1.0) {
+        engine().tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(log.count("Daily gift"), 0);
     EXPECT_EQ(PrefStore::getInt("DaysCount"), 2);
 }
 
