@@ -20,6 +20,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "screens/BackKey.h"
+#include "screens/DailyGiftController.h"
 #include "time/Random.h"
 #include "ui/UiRect.h"
 
@@ -120,4 +121,15 @@ void MenuWindow::waitForScene(const std::string& name, int maxFrames) {
     for (int i = 0; i < maxFrames && engine().scene().name() != name; ++i) frames(1);
     ASSERT_EQ(engine().scene().name(), name);
     ignoreFocusLoss();
+}
+
+void MenuWindow::closeGiftPanel() {
+    SceneObject* gift = engine().find("Menu/DailyGift");
+    ASSERT_NE(gift, nullptr);
+    auto* controller = gift->getComponent<DailyGiftController>();
+    ASSERT_NE(controller, nullptr);
+    for (int i = 0; i < 1200 && !controller->setupDone(); ++i) frames(1);
+    ASSERT_TRUE(controller->setupDone()) << "the day's gift was never worked out";
+    frames(2);
+    if (object("Menu/DailyGift/Panel").activeInHierarchy()) tap("Menu/DailyGift/Panel/Box/Close");
 }

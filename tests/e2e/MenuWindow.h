@@ -43,6 +43,9 @@ protected:
     // Tests share one display, where windows come and go: the focus they take from this one is
     // not a player's, so the scene's focus-loss pause is switched off.
     void ignoreFocusLoss();
+    // On the menu: waits for the day's gift to be worked out and closes its panel if it came up,
+    // as a player does on a first launch.
+    void closeGiftPanel();
     // Waits until the named scene is running (the loading screen goes through in the background).
     void waitForScene(const std::string& name, int maxFrames = 600);
 

@@ -94,13 +94,13 @@ TEST_F(OutfitShotTest, CoinsFromARunBuyACapThatTheNextRunShows) {
     engine().setFixedFrameTime(kFrameTime);
     tap("ResultsPanel/Shade/Box/Menu");
     waitForScene("menu");
-    frames(30);
-    if (object("Menu/DailyGift/Panel").activeInHierarchy()) tap("Menu/DailyGift/Panel/Box/Close");
+    closeGiftPanel();
 
     // The shop: the colored cap (item 6) costs 3.
     tap("Menu/mMenu/Shop");
     CharBuy& shop = *object("Shop").getComponent<CharBuy>();
-    while (shop.itemNumer < 6) tap("Menu/ShopMenu/Box/Steps/Right");
+    for (int taps = 0; taps < 6 && shop.itemNumer < 6; ++taps) tap("Menu/ShopMenu/Box/Steps/Right");
+    ASSERT_EQ(shop.itemNumer, 6);
     shot("flow_2_shop_colored_cap");
     tap("Menu/ShopMenu/Box/WardrobeTab/BuyButton");
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::cap), 3);

@@ -28,14 +28,13 @@ protected:
     std::string text(const std::string& path) { return object(path).getComponent<Text>()->text; }
     void openShop() {
         loadScene("menu");
-        frames(30);
-        // The day's gift greets a first launch; the player closes it first.
-        if (object("Menu/DailyGift/Panel").activeInHierarchy()) tap("Menu/DailyGift/Panel/Box/Close");
+        closeGiftPanel();
         tap("Menu/mMenu/Shop");
     }
     void stepTo(int item) {
-        while (shop().itemNumer < item) tap(std::string(kBox) + "/Steps/Right");
-        while (shop().itemNumer > item) tap(std::string(kBox) + "/Steps/Left");
+        for (int taps = 0; taps < 16 && shop().itemNumer != item; ++taps)
+            tap(std::string(kBox) + (shop().itemNumer < item ? "/Steps/Right" : "/Steps/Left"));
+        ASSERT_EQ(shop().itemNumer, item) << "the step buttons did not answer";
     }
     // Every mission done: the special costume is for sale.
     static void completeMissions() {
