@@ -1,0 +1,78 @@
+// Deriving from Bullet's shapes emits their inline virtuals here, and GCC then flags a
+// false "maybe uninitialized" inside Bullet's own btBoxShape::getPlane.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "physics/BulletBridge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+
+namespace {
+using bullet::bt;
+using bullet::kChildLead;
+
+template <class Base>
+class LeadShape : public Base {
+public:
+    using Base::Base;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        Base::getAabb(t, aabbMin, aabbMax);
+        const btVector3 lead(kChildLead, kChildLead, kChildLead);
+        aabbMin -= lead;
+        aabbMax += lead;
+    }
+};
+
+template <template <class> class Wrap>
+std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return std::make_unique<Wrap<btBoxShape>>(bt(s.halfExtents));
+        case ColliderShape::Kind::Sphere: return std::make_unique<Wrap<btSphereShape>>(s.radius);
+        case ColliderShape::Kind::Capsule: {
+            const float cylinder = std::max(0.0f, s.height - 2.0f * s.radius);
+            if (s.axis == 0) return std::make_unique<Wrap<btCapsuleShapeX>>(s.radius, cylinder);
+            if (s.axis == 2) return std::make_unique<Wrap<btCapsuleShapeZ>>(s.radius, cylinder);
+            return std::make_unique<Wrap<btCapsuleShape>>(s.radius, cylinder);
+        }
+    }
+    return nullptr;
+}
+
+template <class Base>
+using Plain = Base;
+}  // namespace
+
+namespace bullet {
+
+WorldPose worldPose(const Transform& t) {
+    const SceneObject* parent = t.parent();
+    if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const WorldPose p = worldPose(parent->transform());
+    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild) {
+    return bodyChild ? buildShape<LeadShape>(s) : buildShape<Plain>(s);
+}
+
+bool contains(const ColliderShape& s, const btVector3& p) {
+    constexpr float eps = 1e-5f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return std::abs(p.x()) <= s.halfExtents.x + eps && std::abs(p.y()) <= s.halfExtents.y + eps &&
+                   std::abs(p.z()) <= s.halfExtents.z + eps;
+        case ColliderShape::Kind::Sphere: return p.length2() <= (s.radius + eps) * (s.radius + eps);
+        case ColliderShape::Kind::Capsule: {
+            const float half = std::max(0.0f, 0.5f * s.height - s.radius);
+            btVector3 q = p;
+            q[s.axis] = p[s.axis] - std::clamp<float>(p[s.axis], -half, half);
+            return q.length2() <= (s.radius + eps) * (s.radius + eps);
+        }
+    }
+    return false;
+}
+
+}  // namespace bullet

@@ -1,0 +1,53 @@
+#pragma once
+// What the physics world shares between its parts: conversions to and from Bullet's types, the
+// poses of colliders, the shapes made for them and a point-in-shape test.
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "physics/Collider.h"
+#include "scene/Math.h"
+
+class Transform;
+
+namespace bullet {
+
+// Which of ours a Bullet collision object is (its user pointer is then a Collider or a Rigidbody).
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+// A solid pair counts as touching within this gap; Bullet keeps contact points a little longer.
+constexpr float kTouchGap = 0.01f;
+// Contacts are looked for this far ahead of touching, and kept until this far apart (Bullet
+// scales the second by each shape's size). Bullet tests a compound's children only once their
+// bounds meet: a body falling at a few metres per second would sink a whole step into the
+// ground before the solver hears of it. Children of bodies therefore report bounds that reach
+// ahead by the lead; the solver treats the early points as speculative contacts.
+constexpr float kChildLead = 0.15f;
+constexpr float kBreakingThreshold = 0.1f;
+
+inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+// Root-to-leaf composition of position, rotation and scale (what Transform derives, without
+// building matrices: cheap enough to run for every static collider at every step).
+WorldPose worldPose(const Transform& t);
+
+inline btTransform colliderPose(const WorldPose& object, const ColliderShape& shape) {
+    return btTransform(bt(object.rotation), bt(object.position + object.rotation * shape.offset));
+}
+
+// The Bullet shape of a collider; a body's child reports bounds that reach ahead by kChildLead.
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild);
+
+// Whether a point given in the shape's own frame lies inside it (the surface counts as inside).
+bool contains(const ColliderShape& s, const btVector3& p);
+
+}  // namespace bullet

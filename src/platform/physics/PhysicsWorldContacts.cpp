@@ -1,0 +1,173 @@
+// Contact reports: what touches after a step, and the enter, stay, exit and collision hooks.
+#include "physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Engine.h"
+#include "physics/BulletBridge.h"
+#include "physics/Physics.h"
+#include "scene/SceneObject.h"
+
+using namespace bullet;
+
+// ---- contacts ----
+
+PhysicsWorld::Event PhysicsWorld::makeEvent(EventKind kind, Collider& a, Collider& b) const {
+    Event e{kind, Ref<Collider>(&a), Ref<Collider>(&b), {}, {}, {}, {}};
+    Rigidbody* ra = a.binding_ ? a.binding_->body : nullptr;
+    Rigidbody* rb = b.binding_ ? b.binding_->body : nullptr;
+    if (ra && &ra->object() != &a.object()) e.aBody = &ra->object();
+    if (rb && &rb->object() != &b.object()) e.bBody = &rb->object();
+    e.forA.collider = &b;
+    e.forA.rigidbody = rb;
+    e.forB.collider = &a;
+    e.forB.rigidbody = ra;
+    return e;
+}
+
+void PhysicsWorld::collectContacts(std::vector<Event>& events) {
+    struct Found {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        std::vector<ContactPoint> points;  // normals towards a
+    };
+    std::unordered_map<PairKey, Found, PairHash> now;
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* man = dispatcher_.getManifoldByIndexInternal(m);
+        const int n = man->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* o0 = man->getBody0();
+        const btCollisionObject* o1 = man->getBody1();
+        if (!Physics::layersCollide(layerOf(*o0), layerOf(*o1))) continue;
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& pt = man->getContactPoint(k);
+            const Side s0 = sideOf(o0, pt.m_index0), s1 = sideOf(o1, pt.m_index1);
+            if (!s0.collider || !s1.collider) continue;
+            const bool trigger = s0.collider->binding_->trigger || s1.collider->binding_->trigger;
+            if (trigger) {
+                if (pt.getDistance() > 0.0f) continue;
+            } else {
+                if (pt.getDistance() > kTouchGap) continue;
+                // Collision reports need a body the solver moves.
+                const bool dyn0 = s0.body && !s0.body->binding_->kinematic;
+                const bool dyn1 = s1.body && !s1.body->binding_->kinematic;
+                if (!dyn0 && !dyn1) continue;
+            }
+            const bool swap = s1.collider < s0.collider;
+            Collider* a = swap ? s1.collider : s0.collider;
+            Collider* b = swap ? s0.collider : s1.collider;
+            auto [it, fresh] = now.try_emplace(PairKey{a, b}, Found{a, b, trigger, {}});
+            if (!trigger) {
+                // Bullet's normal points from body 1 towards body 0.
+                const Vec3 n0 = fromBt(pt.m_normalWorldOnB);
+                const Vec3 mid = 0.5f * (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB()));
+                it->second.points.push_back({mid, swap ? -n0 : n0, pt.getDistance()});
+            }
+            (void)fresh;
+        }
+    }
+
+    auto velocityOf = [](Collider& c) {
+        Rigidbody* rb = c.binding_->body;
+        return rb ? rb->binding_->stepVelocity : Vec3(0.0f);
+    };
+    std::unordered_map<PairKey, Touch, PairHash> next;
+    next.reserve(now.size());
+    for (auto& [key, f] : now) {
+        const auto old = touching_.find(key);
+        const bool was = old != touching_.end();
+        if (!was) {
+            if (f.trigger) {
+                events.push_back(makeEvent(EventKind::TriggerEnter, *f.a, *f.b));
+            } else {
+                Event e = makeEvent(EventKind::CollisionEnter, *f.a, *f.b);
+                const Vec3 va = velocityOf(*f.a), vb = velocityOf(*f.b);
+                e.forA.relativeVelocity = vb - va;
+                e.forB.relativeVelocity = va - vb;
+                e.forA.contacts = f.points;
+                for (ContactPoint& p : f.points) p.normal = -p.normal;
+                e.forB.contacts = std::move(f.points);
+                events.push_back(std::move(e));
+            }
+        } else if (f.trigger) {
+            events.push_back(makeEvent(EventKind::TriggerStay, *f.a, *f.b));
+        }
+        next.emplace(key, Touch{Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger});
+    }
+    for (auto& [key, t] : touching_) {
+        if (now.count(key) || !t.trigger) continue;
+        Collider* a = t.a.get();
+        Collider* b = t.b.get();
+        if (a && b) events.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
+    }
+    touching_ = std::move(next);
+    if (!pendingExits_.empty()) {
+        // Contacts ended by a disable come first: they ended before this step.
+        std::vector<Event> all = std::move(pendingExits_);
+        pendingExits_.clear();
+        for (Event& e : events) all.push_back(std::move(e));
+        events = std::move(all);
+    }
+}
+
+// A collider leaving the world ends its contacts; the exits go out with the next step's reports.
+void PhysicsWorld::endContacts(Collider& c) {
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->first.a != &c && it->first.b != &c) {
+            ++it;
+            continue;
+        }
+        Collider* a = it->second.a.get();
+        Collider* b = it->second.b.get();
+        if (it->second.trigger && a && b) pendingExits_.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
+        it = touching_.erase(it);
+    }
+}
+
+namespace {
+const char* hookName(int kind) {
+    static const char* const names[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit", "onCollisionEnter"};
+    return names[kind];
+}
+
+// Every active component of `target` hears of the contact with `other`. The list is taken
+// first and each entry checked again: a hook may disable, add or destroy components.
+template <class F>
+void tell(SceneObject* target, const Ref<Collider>& other, const char* hook, F&& call) {
+    if (!target) return;
+    std::vector<Ref<Component>> list;
+    list.reserve(target->components().size());
+    for (const auto& c : target->components()) list.emplace_back(c.get());
+    for (const auto& r : list) {
+        Component* c = r.get();
+        Collider* o = other.get();
+        if (!c || !o) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        Engine::guarded(*c, hook, [&] { call(*c, *o); });
+    }
+}
+}  // namespace
+
+void PhysicsWorld::dispatch(std::vector<Event>& events) {
+    for (Event& e : events) {
+        const char* hook = hookName(static_cast<int>(e.kind));
+        auto side = [&](const Ref<Collider>& self, const Ref<SceneObject>& bodyObj, const Ref<Collider>& other, Collision& col) {
+            auto call = [&](Component& c, Collider& o) {
+                switch (e.kind) {
+                    case EventKind::TriggerEnter: c.onTriggerEnter(o); break;
+                    case EventKind::TriggerStay: c.onTriggerStay(o); break;
+                    case EventKind::TriggerExit: c.onTriggerExit(o); break;
+                    case EventKind::CollisionEnter: c.onCollisionEnter(col); break;
+                }
+            };
+            if (Collider* s = self.get()) tell(&s->object(), other, hook, call);
+            if (self.get()) tell(bodyObj.get(), other, hook, call);
+        };
+        side(e.a, e.aBody, e.b, e.forA);
+        side(e.b, e.bBody, e.a, e.forB);
+    }
+}
+
