@@ -94,6 +94,7 @@ bool Bot::tapPlay() {
     const Rect r = UiRect::rectOf(*play);
     const Vec2 at(r.x + r.width * 0.5f, Input::screenSize().y - (r.y + r.height * 0.5f));  // y up
     if (swipeFrame_ == 0) {
+        swipeFrom_ = at;
         InputInjector::touchDown(kBotFinger, at);
         swipeFrame_ = 3;
     } else if (swipeFrame_ == 3) {
@@ -106,6 +107,11 @@ bool Bot::tapPlay() {
 void Bot::update() {
     if (!hero_) start();  // a new run scene: find the new hero
     if (!hero_ && tapPlay()) return;
+    if (swipeFrame_ == 3) {  // the menu went away under a tap: lift the finger first
+        InputInjector::touchUp(kBotFinger, swipeFrom_);
+        swipeFrame_ = 0;
+        return;
+    }
     // A swipe takes three frames: down, move, up.
     if (swipeFrame_ == 1) {
         InputInjector::touchMove(kBotFinger, swipeTo_);
