@@ -8,14 +8,20 @@
 #include "core/SaveSystem.h"
 #include "game/Bot.h"
 #include "game/GameRegistry.h"
+#include "game/PlayStats.h"
 #include "scene/Assets.h"
 
 int main(int argc, char** argv) {
+    static PlayStats stats;
     GameHooks hooks;
     hooks.registerTypes = registerGameTypes;
     hooks.start = [](const AppOptions& options, std::string& error) {
-        return SaveSystem::start(options.dataDir, Assets::contentDir(), error);
+        if (!SaveSystem::start(options.dataDir, Assets::contentDir(), error)) return false;
+        stats.begin();
+        return true;
     };
+    hooks.frameDone = [](Engine& engine) { stats.frameDone(engine); };
+    hooks.progress = [] { return stats.progressText(); };
     hooks.sceneReady = [](Engine& engine, const AppOptions& options) {
         if (!options.bot) return;
         SceneObject& player = engine.createObject("Bot");
@@ -27,6 +33,7 @@ int main(int argc, char** argv) {
         out["speed"] = GenerationState::speed;
         out["coins"] = ControllerState::coinCount;
         out["dead"] = ControllerState::die;
+        stats.addTo(out);
         if (Engine* e = Engine::current()) {
             if (SceneObject* b = e->find("Bot"))
                 if (auto* bot = b->getComponent<Bot>()) out["swipes"] = bot->swipes();

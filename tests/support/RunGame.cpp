@@ -30,9 +30,9 @@ std::string GameRun::lastLine() const {
     return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-GameRun runGame(const std::vector<std::string>& args) { return runGameThrough({}, args); }
+GameRun runGame(const std::vector<std::string>& args, int limitSeconds) { return runGameThrough({}, args, limitSeconds); }
 
-GameRun runGameThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args) {
+GameRun runGameThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args, int limitSeconds) {
     TempDir io;
     const std::string outFile = (io.path() / "out").string();
     const std::string errFile = (io.path() / "err").string();
@@ -56,7 +56,7 @@ GameRun runGameThrough(const std::vector<std::string>& launcher, const std::vect
     posix_spawn_file_actions_destroy(&actions);
     // A run that hangs is stopped, so a fault shows as a failure rather than a stuck suite.
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);

@@ -67,7 +67,7 @@ AnimationState* Animation::findOrReport(std::string_view name) {
     // Asked for every frame by a state machine: say it once.
     if (std::find(reportedNames_.begin(), reportedNames_.end(), name) == reportedNames_.end()) {
         reportedNames_.emplace_back(name);
-        Log::line(fmt::format("Animation on '{}' has no clip named '{}'", object().path(), name));
+        Log::error(fmt::format("Animation on '{}' has no clip named '{}'", object().path(), name));
     }
     return nullptr;
 }
@@ -100,7 +100,7 @@ bool Animation::play(std::string_view name) {
 
 void Animation::play() {
     if (!clip) {
-        Log::line(fmt::format("Animation on '{}' has no default clip to play", object().path()));
+        Log::error(fmt::format("Animation on '{}' has no default clip to play", object().path()));
         return;
     }
     play(clip->name);

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/Engine.h"
 #include "app/FrameTimes.h"
 #include "app/PlatformModules.h"
+#include "app/ProcessMemory.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "render/RenderSystem.h"
@@ -113,6 +115,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     auto last = Clock::now();
     int64_t frames = 0;
     FrameTimes frameTimes;
+    size_t peakObjects = engine.liveObjectCount();
     while (!engine.quitRequested()) {
         if (opts.frames && frames >= *opts.frames) break;
         if (secondsLimit && Time::time() + 1e-9 >= *secondsLimit) break;
@@ -122,9 +125,14 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         engine.tick(measured);
         frameTimes.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         ++frames;
-        if (report && Time::time() + 1e-9 >= nextProgress) {
-            std::cout << fmt::format("progress: {:.1f} s, {} frames, {} objects", Time::time(), frames,
-                                     engine.liveObjectCount())
+        if (hooks.frameDone) hooks.frameDone(engine);
+        if (!report) continue;
+        const size_t objects = engine.liveObjectCount();
+        peakObjects = std::max(peakObjects, objects);
+        if (Time::time() + 1e-9 >= nextProgress) {
+            std::cout << fmt::format("progress: {:.1f} s, {} frames, {} objects, {:.1f} MB resident{}", Time::time(),
+                                     frames, objects, static_cast<double>(ProcessMemory::residentBytes()) / 1e6,
+                                     hooks.progress ? hooks.progress() : std::string())
                       << std::endl;
             nextProgress += kProgressEverySeconds;
         }
@@ -147,15 +155,22 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     }
 
     if (hooks.quit) hooks.quit();
+    nlohmann::json summary;
+    if (report) {
+        summary = {{"frames", frames},
+                   {"seconds", std::round(Time::time() * 1000.0) / 1000.0},
+                   {"objects", engine.liveObjectCount()},
+                   {"peakObjects", peakObjects},
+                   {"peakResidentMB", std::round(static_cast<double>(ProcessMemory::peakResidentBytes()) / 1e5) / 10.0},
+                   {"scene", engine.scene().name()},
+                   {"frameMs", frameTimes.summary()}};
+        if (hooks.summary) hooks.summary(summary);
+    }
     // A normal quit (window closed, quit operation, the run's end) keeps the player's progress.
     PrefStore::close();
     if (report) {
-        nlohmann::json summary = {{"frames", frames},
-                                  {"seconds", std::round(Time::time() * 1000.0) / 1000.0},
-                                  {"objects", engine.liveObjectCount()},
-                                  {"scene", engine.scene().name()},
-                                  {"frameMs", frameTimes.summary()}};
-        if (hooks.summary) hooks.summary(summary);
+        // Counted last, so a failure while closing shows too.
+        summary["errors"] = Log::errorCount();
         std::cout << summary.dump() << std::endl;
     }
     return rc;

@@ -15,7 +15,12 @@ struct GameHooks {
     std::function<bool(const AppOptions&, std::string& error)> start;
     // After the first scene is in (the bot attaches here).
     std::function<void(Engine&, const AppOptions&)> sceneReady;
-    // Adds the game's figures to the one-line summary of a headless run.
+    // After every frame (the game's own figures follow the play here).
+    std::function<void(Engine&)> frameDone;
+    // Appended to each progress line of a headless run: ", 12.3 m, 4 coins" and the like.
+    std::function<std::string()> progress;
+    // Adds the game's figures to the one-line summary of a headless run; called while the
+    // preference store is still open.
     std::function<void(nlohmann::json&)> summary;
     // Normal quit: flush what must be kept.
     std::function<void()> quit;

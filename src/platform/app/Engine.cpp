@@ -47,7 +47,7 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> s) {
 void Engine::reportError(const Component& c, const char* callback, const char* what) {
     const std::string typeName = c.type_ ? c.type_->name : "Component";
     const std::string objPath = c.object_ ? c.object_->path() : "?";
-    Log::line(fmt::format("Error in {}.{} on '{}': {}", typeName, callback, objPath, what));
+    Log::error(fmt::format("Error in {}.{} on '{}': {}", typeName, callback, objPath, what));
 }
 
 void Engine::reportMissingReference(const Component& c, const char* callback, const char* what) {
@@ -212,7 +212,7 @@ void Engine::runRoutinesAndInvokes() {
         if (!c) continue;
         guarded(*c, inv.op.c_str(), [&] {
             if (!c->type().call(*c, inv.op))
-                Log::line(fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
+                Log::error(fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
         });
     }
 }
@@ -240,7 +240,7 @@ void Engine::queueOperation(Component& c, std::string op) {
         if (!comp || !comp->isActiveAndEnabled()) return;
         guarded(*comp, op.c_str(), [&] {
             if (!comp->type().call(*comp, op))
-                Log::line(fmt::format("{} has no operation '{}' (on '{}')", comp->type().name, op, comp->object().path()));
+                Log::error(fmt::format("{} has no operation '{}' (on '{}')", comp->type().name, op, comp->object().path()));
         });
     });
 }
@@ -254,9 +254,9 @@ void Engine::runBetweenFrames() {
             try {
                 w();
             } catch (const std::exception& e) {
-                Log::line(fmt::format("Error between frames: {}", e.what()));
+                Log::error(fmt::format("Error between frames: {}", e.what()));
             } catch (...) {
-                Log::line("Error between frames: unknown exception");
+                Log::error("Error between frames: unknown exception");
             }
         }
     }
@@ -292,7 +292,7 @@ bool Engine::inScene(SceneObject& obj) {
 void Engine::destroy(SceneObject& obj, float delay) {
     // Templates and other objects kept aside are not the scene's to remove: copies depend on them.
     if (!inScene(obj)) {
-        Log::line(fmt::format("Cannot destroy '{}': it is not in the running scene (a template?)", obj.path()));
+        Log::error(fmt::format("Cannot destroy '{}': it is not in the running scene (a template?)", obj.path()));
         return;
     }
     if (delay <= 0.0f) obj.destroyPending_ = true;
@@ -398,7 +398,7 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
-        Log::line(fmt::format("No scene at build index {} (content/build.json lists {})", buildIndex, buildScenes_.size()));
+        Log::error(fmt::format("No scene at build index {} (content/build.json lists {})", buildIndex, buildScenes_.size()));
         return;
     }
     loadScene(buildScenes_[static_cast<size_t>(buildIndex)]);
@@ -446,7 +446,7 @@ void Engine::runSceneChange() {
         if (change.job->failed()) {
             op->failed = true;
             op->error = change.job->error();
-            Log::line(op->error);
+            Log::error(op->error);
         } else {
             replaceScene(change.job->takeRoots(), change.name);
         }
@@ -458,7 +458,7 @@ void Engine::runSceneChange() {
     const std::string name = change.name;
     sceneChange_.reset();
     std::string error;
-    if (!loadSceneNow(name, error)) Log::line("Scene '" + name + "' did not load: " + error);
+    if (!loadSceneNow(name, error)) Log::error("Scene '" + name + "' did not load: " + error);
 }
 
 void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name) {
@@ -478,6 +478,7 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
     std::erase_if(invokes_, [](const Invoke& i) { return !i.target; });
     scene_.roots_ = std::move(kept);
     scene_.name_ = name;
+    ++sceneLoads_;
     const auto it = std::find(buildScenes_.begin(), buildScenes_.end(), name);
     scene_.buildIndex_ = it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
     // Every object of the new scene is in place before the first awake runs, so awake may

@@ -82,6 +82,8 @@ public:
     // Builds a scene from JSON text at once (tests, tools).
     bool loadSceneFromText(const std::string& text, const std::string& label, std::string& error);
     static std::filesystem::path sceneFile(const std::string& name);
+    // How many scenes have been loaded so far: a new value means a new scene is in.
+    int sceneLoads() const { return sceneLoads_; }
 
     // Objects.
     SceneObject& createObject(const std::string& name);
@@ -185,4 +187,5 @@ private:
     std::optional<float> fixedFrameTime_;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    int sceneLoads_ = 0;
 };

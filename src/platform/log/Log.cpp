@@ -9,6 +9,7 @@ struct LogState {
     std::ofstream file;
     bool quiet = false;
     bool capturing = false;
+    int errors = 0;
     std::vector<std::string> lines;
 };
 LogState& state() {
@@ -29,6 +30,13 @@ void Log::line(std::string_view text) {
     }
     if (s.capturing) s.lines.emplace_back(text);
 }
+
+void Log::error(std::string_view text) {
+    ++state().errors;
+    line(text);
+}
+
+int Log::errorCount() { return state().errors; }
 
 void Log::openFile(const std::filesystem::path& dataDir) {
     auto& s = state();

@@ -9,6 +9,10 @@
 class Log {
 public:
     static void line(std::string_view text);
+    // A line that says something went wrong (a failed callback, a scene that did not load):
+    // written like any other line and counted, so a run's summary can say how many there were.
+    static void error(std::string_view text);
+    static int errorCount();
     // Appends to DIR/game.log from now on; an unwritable folder just leaves stderr.
     static void openFile(const std::filesystem::path& dataDir);
     static void closeFile();

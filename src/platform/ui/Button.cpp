@@ -35,7 +35,7 @@ void Button::start() {
     all.insert(all.end(), calls.begin(), calls.end());
     for (const auto& call : all) {
         std::string why;
-        if (!resolve(call, why)) Log::line(fmt::format("Button on '{}': {}", object().path(), why));
+        if (!resolve(call, why)) Log::error(fmt::format("Button on '{}': {}", object().path(), why));
     }
 }
 
@@ -48,7 +48,7 @@ bool Button::press() {
     for (const auto& call : all) {
         std::string why;
         if (Component* c = resolve(call, why)) engine.queueOperation(*c, call.operation);
-        else Log::line(fmt::format("Button on '{}' pressed: {}", object().path(), why));
+        else Log::error(fmt::format("Button on '{}' pressed: {}", object().path(), why));
     }
     if (!hide.empty() || !show.empty()) {
         engine.queueBetweenFrames([hide = hide, show = show] {

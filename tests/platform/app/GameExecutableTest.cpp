@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -146,5 +147,37 @@ TEST(GameExecutable, SceneThatDoesNotLoad) {
         EXPECT_EQ(r.exitCode, 1) << where(r);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << where(r);
         EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << where(r);
+    }
+}
+
+TEST(GameExecutable, SummaryCountsTheErrorLinesOfTheRun) {
+    // The sample scene with its button bound to an operation that does not exist: one error line
+    // when the button starts, one more for each press.
+    std::ifstream in(EngineFixture::sourceContentDir() / "scenes/sample.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string broken = text.str();
+    const size_t at = broken.find("\"operation\": \"Reverse\"");
+    ASSERT_NE(at, std::string::npos) << "the sample scene no longer binds its button to Reverse";
+    broken.replace(at, std::string("\"operation\": \"Reverse\"").size(), "\"operation\": \"Nowhere\"");
+    TempDir content;
+    fs::copy(EngineFixture::sourceContentDir(), content.path(), fs::copy_options::recursive);
+    content.write("scenes/sample.json", broken);
+    struct Case {
+        fs::path contentDir;
+        int errors;
+    } cases[] = {{EngineFixture::sourceContentDir(), 0}, {content.path(), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contentDir.string());
+        TempDir data;
+        const GameRun r = runGame({"--headless", "--scene", "sample", "--seconds", "11", "--content-dir",
+                                   c.contentDir.string(), "--data-dir", data.path().string()});
+        ASSERT_EQ(r.exitCode, 0) << where(r);
+        const auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
+        ASSERT_TRUE(summary.is_object()) << where(r);
+        EXPECT_EQ(summary["errors"], c.errors) << where(r);
+        EXPECT_EQ(summary["peakObjects"], sampleObjects());
+        EXPECT_GT(summary["peakResidentMB"].get<double>(), 1.0);
+        EXPECT_NE(r.out.find(" MB resident"), std::string::npos) << where(r);
     }
 }

@@ -1,0 +1,104 @@
+#include "game/PlayStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Engine.h"
+#include "core/RunState.h"
+#include "core/SPrefs.h"
+#include "runner/Controller.h"
+#include "time/Time.h"
+
+namespace {
+double tenths(double v) { return std::round(v * 10.0) / 10.0; }
+
+int32_t readPurse() { return SPrefs::GetInt(SaveKeys::acoin); }
+}  // namespace
+
+void PlayStats::begin() {
+    try {
+        purse_ = purseAtStart_ = readPurse();
+        ownedAtStart_ = ownedCount();
+        storeOpen_ = true;
+    } catch (const std::logic_error&) {
+        storeOpen_ = false;  // no saved state in this session (a tool scene)
+    }
+}
+
+int PlayStats::ownedCount() {
+    int n = 0;
+    for (const auto* k : {&SaveKeys::rd_pp, &SaveKeys::gr_pp, &SaveKeys::ald_pp}) n += SPrefs::GetInt(*k) == 1;
+    for (const auto& k : SaveKeys::capOwned) n += SPrefs::GetInt(k) == 1;
+    for (const auto& k : SaveKeys::swordOwned) n += SPrefs::GetInt(k) == 1;
+    for (const auto* k : {&SaveKeys::m_LvL, &SaveKeys::k_LvL, &SaveKeys::b_LvL, &SaveKeys::d_LvL})
+        n += std::max(0, SPrefs::GetInt(*k));
+    return n;
+}
+
+void PlayStats::sceneStarted(Engine& engine) {
+    hero_ = {};
+    SceneObject* hero = engine.findWithTag("Player");
+    if (!hero || !hero->getComponent<Controller>()) return;
+    hero_ = hero;
+    wasDead_ = false;
+    runStartedAt_ = Time::time();
+    ++runs_;
+}
+
+void PlayStats::death() {
+    ++deaths_;
+    // What the death routine adds to the purse: the run's coins, doubled ones included.
+    coinsBanked_ += ControllerState::coinCount;
+    runSeconds_.push_back(Time::time() - runStartedAt_);
+    if (storeOpen_) purse_ = readPurse();  // the banked coins are not a change between runs
+}
+
+void PlayStats::followPurse() {
+    if (!storeOpen_) return;
+    const int now = readPurse();
+    if (now > purse_) coinsGained_ += now - purse_;
+    if (now < purse_) coinsSpent_ += purse_ - now;
+    purse_ = now;
+}
+
+void PlayStats::frameDone(Engine& engine) {
+    if (engine.sceneLoads() != seenLoads_) {
+        seenLoads_ = engine.sceneLoads();
+        sceneStarted(engine);
+    }
+    if (hero_) {
+        bestDistance_ = std::max<double>(bestDistance_, GenerationState::Distance);
+        const bool dead = ControllerState::die;
+        if (dead && !wasDead_) death();
+        wasDead_ = dead;
+        // During a run only the death routine touches the purse.
+        return;
+    }
+    followPurse();
+}
+
+std::string PlayStats::progressText() const {
+    return fmt::format(", {:.1f} m, {} coins, speed {:.1f}, runs {}, deaths {}", GenerationState::Distance,
+                       ControllerState::coinCount, GenerationState::speed, runs_, deaths_);
+}
+
+void PlayStats::addTo(nlohmann::json& summary) {
+    if (!hero_) followPurse();
+    summary["runs"] = runs_;
+    summary["deaths"] = deaths_;
+    summary["bestDistance"] = tenths(bestDistance_);
+    summary["coinsBanked"] = coinsBanked_;
+    summary["coinsGained"] = coinsGained_;
+    summary["coinsSpent"] = coinsSpent_;
+    nlohmann::json lengths = nlohmann::json::array();
+    for (double s : runSeconds_) lengths.push_back(tenths(s));
+    summary["runSeconds"] = lengths;
+    if (storeOpen_) {
+        summary["purseAtStart"] = purseAtStart_;
+        summary["purse"] = readPurse();
+        summary["itemsBought"] = ownedCount() - ownedAtStart_;
+    }
+}

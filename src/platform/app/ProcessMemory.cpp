@@ -1,0 +1,28 @@
+#include "app/ProcessMemory.h"
+
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+uint64_t ProcessMemory::residentBytes() {
+    // statm: total and resident size in pages.
+    std::ifstream in("/proc/self/statm");
+    uint64_t total = 0, resident = 0;
+    if (!(in >> total >> resident)) return 0;
+    return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+uint64_t ProcessMemory::peakResidentBytes() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            uint64_t kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+        in.ignore(1 << 12, '\n');
+    }
+    return 0;
+}

@@ -1,0 +1,6 @@
+// The soak's checks over a few simulated minutes, in every test run.
+#include <gtest/gtest.h>
+
+#include "Soak.h"
+
+TEST(ShortSoak, FiveSimulatedMinutes) { playSoak(300.0, 3, 300); }
