@@ -11,7 +11,6 @@
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "time/Time.h"
-#include "ui/UiRect.h"
 
 namespace {
 constexpr int kBotFinger = 9;
@@ -85,33 +84,9 @@ void Bot::beginSwipe(Move m) {
     ++swipes_;
 }
 
-bool Bot::tapPlay() {
-    // In the menu a player taps the start button; the bot does the same, through the same touches.
-    // A popup over the menu (the daily gift) is closed first, as a player would.
-    SceneObject* play = Engine::get().find("Menu/DailyGift/Panel/Box/Close");
-    if (!play || !play->activeInHierarchy()) play = Engine::get().find("Menu/mMenu/Play");
-    if (!play || !play->activeInHierarchy()) return false;
-    const Rect r = UiRect::rectOf(*play);
-    const Vec2 at(r.x + r.width * 0.5f, Input::screenSize().y - (r.y + r.height * 0.5f));  // y up
-    if (swipeFrame_ == 0) {
-        swipeFrom_ = at;
-        InputInjector::touchDown(kBotFinger, at);
-        swipeFrame_ = 3;
-    } else if (swipeFrame_ == 3) {
-        InputInjector::touchUp(kBotFinger, at);
-        swipeFrame_ = 0;
-    }
-    return true;
-}
-
 void Bot::update() {
     if (!hero_) start();  // a new run scene: find the new hero
-    if (!hero_ && tapPlay()) return;
-    if (swipeFrame_ == 3) {  // the menu went away under a tap: lift the finger first
-        InputInjector::touchUp(kBotFinger, swipeFrom_);
-        swipeFrame_ = 0;
-        return;
-    }
+    if (!hero_) return;  // outside a run GameBot plays the menus
     // A swipe takes three frames: down, move, up.
     if (swipeFrame_ == 1) {
         InputInjector::touchMove(kBotFinger, swipeTo_);

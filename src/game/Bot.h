@@ -22,13 +22,11 @@ private:
     std::string obstacleAt(float laneX, float& distance) const;
     Move choose() const;
     void beginSwipe(Move m);
-    // Taps the menu's start button; false when there is none on screen.
-    bool tapPlay();
 
     Ref<SceneObject> hero_;
     float laneSpacing_ = 2.2f;
     float sinceDecision_ = 0.0f;
-    int swipeFrame_ = 0;  // 0: no swipe; 1: finger down last frame, move now; 2: lift now; 3: tap, lift now
+    int swipeFrame_ = 0;  // 0: no swipe; 1: finger down last frame, move now; 2: lift now
     Vec2 swipeFrom_{0.0f};
     Vec2 swipeTo_{0.0f};
     int swipes_ = 0;

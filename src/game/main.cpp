@@ -7,6 +7,7 @@
 #include "core/RunState.h"
 #include "core/SaveSystem.h"
 #include "game/Bot.h"
+#include "game/GameBot.h"
 #include "game/GameRegistry.h"
 #include "game/PlayStats.h"
 #include "scene/Assets.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         SceneObject& player = engine.createObject("Bot");
         player.setKeepOnSceneChange(true);
         player.addComponent<Bot>();
+        player.addComponent<GameBot>();
     };
     hooks.summary = [](nlohmann::json& out) {
         out["distance"] = std::round(static_cast<double>(GenerationState::Distance) * 10.0) / 10.0;
@@ -35,8 +37,16 @@ int main(int argc, char** argv) {
         out["dead"] = ControllerState::die;
         stats.addTo(out);
         if (Engine* e = Engine::current()) {
-            if (SceneObject* b = e->find("Bot"))
+            if (SceneObject* b = e->find("Bot")) {
                 if (auto* bot = b->getComponent<Bot>()) out["swipes"] = bot->swipes();
+                if (auto* g = b->getComponent<GameBot>()) {
+                    out["giftsTaken"] = g->gifts();
+                    out["shopVisits"] = g->shopVisits();
+                    out["revives"] = g->revives();
+                    out["advertsClosed"] = g->advertsClosed();
+                    out["resultsRead"] = g->resultsRead();
+                }
+            }
         }
     };
     return App::run(argc, argv, hooks);

@@ -439,7 +439,9 @@ void Engine::runSceneChange() {
     SceneChange& change = *sceneChange_;
     if (change.async) {
         // Background: a slice of the work each frame, the old scene running meanwhile.
-        change.job->step(kAsyncBudgetSeconds);
+        // With a fixed frame time (tests, the bot) each frame does the same piece of the load,
+        // not what a wall-clock budget allows, so a replay changes scene on the same frame.
+        change.job->step(fixedFrameTime_ ? 0.0 : kAsyncBudgetSeconds);
         change.async->progress = std::min(change.job->progress(), 0.95f);
         if (change.job->progress() < 1.0f) return;
         auto op = change.async;
