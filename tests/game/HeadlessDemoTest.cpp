@@ -18,7 +18,9 @@ nlohmann::json demo(uint64_t seed, std::string* out = nullptr) {
     if (out) *out = r.out;
     auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
     EXPECT_TRUE(summary.is_object()) << r.out;
-    summary.erase("peakResidentMB");  // the allocator's business, not the game's
+    // Wall-clock and the allocator's figures: not the game's.
+    summary.erase("peakResidentMB");
+    summary.erase("frameMs");
     return summary;
 }
 
