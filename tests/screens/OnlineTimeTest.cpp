@@ -56,8 +56,11 @@ protected:
 
 TEST_F(OnlineGiftTest, ServicesDateIsToday) {
     LoopbackHttp service(LoopbackHttp::Mode::date, "2026-12-23T10:00:00Z");
+    service.holdAnswer = true;
     openPanel(panel(true, true, true, service.url()));
+    for (int i = 0; i < 5; ++i) engine().tick();
     EXPECT_FALSE(gift().CanUserGetGift) << "nothing can be taken while the service is asked";
+    service.holdAnswer = false;
     runUntilSetUp();
     ASSERT_TRUE(gift().setupDone());
     EXPECT_EQ(service.requests(), 1);

@@ -70,7 +70,10 @@ LoopbackHttp::LoopbackHttp(Mode mode, std::string body, bool tls) : mode_(mode),
     server_->Get("/utc/now", [this](const httplib::Request&, httplib::Response& res) {
         ++requests_;
         switch (mode_) {
-            case Mode::date: res.set_content(body_, "text/plain"); break;
+            case Mode::date:
+                while (holdAnswer && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                res.set_content(body_, "text/plain");
+                break;
             case Mode::garbage: res.set_content("<html><body>we are moving house</body></html>", "text/html"); break;
             case Mode::error:
                 res.status = 503;

@@ -38,6 +38,8 @@ public:
     static std::string downUrl();
 
     double hangSeconds = 20.0;
+    // While set, a date answer waits (a test can look at the client while its question is out).
+    std::atomic<bool> holdAnswer{false};
     size_t hugeBytes = 4 * 1024 * 1024;
 
 private:
