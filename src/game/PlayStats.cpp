@@ -43,7 +43,8 @@ void PlayStats::sceneStarted(Engine& engine) {
     SceneObject* hero = engine.findWithTag("Player");
     if (!hero || !hero->getComponent<Controller>()) return;
     hero_ = hero;
-    wasDead_ = false;
+    // The new hero has not started yet: `die` still holds the last run's death until he does.
+    wasDead_ = ControllerState::die;
     runStartedAt_ = Time::time();
     ++runs_;
 }

@@ -3,4 +3,4 @@
 
 #include "Soak.h"
 
-TEST(ShortSoak, FiveSimulatedMinutes) { playSoak(300.0, 3, 300); }
+TEST(ShortSoak, FiveSimulatedMinutes) { EXPECT_TRUE(playSoak(300.0, 3, 300).is_object()); }

@@ -44,7 +44,9 @@ std::string tailOf(const std::filesystem::path& file, size_t lines) {
 }
 }  // namespace
 
-void playSoak(double seconds, uint64_t seed, int limitSeconds) {
+nlohmann::json playSoak(double seconds, uint64_t seed, int limitSeconds) {
+    nlohmann::json result;
+    [&] {
     TempDir data;
     const GameRun r = runGame({"--headless", "--bot", "--seconds", std::to_string(seconds), "--fixed-dt",
                                std::to_string(1.0 / 60.0), "--seed", std::to_string(seed), "--data-dir",
@@ -84,4 +86,7 @@ void playSoak(double seconds, uint64_t seed, int limitSeconds) {
     ASSERT_TRUE(SaveSystem::start(data.path(), EngineFixture::sourceContentDir(), error)) << error;
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), expected);
     PrefStore::close();
+    result = summary;
+    }();
+    return result;
 }
