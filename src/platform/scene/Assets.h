@@ -5,6 +5,8 @@
 #include <string>
 #include <typeindex>
 
+#include "scene/ContentFile.h"
+
 // Content on disk (scenes, templates, clips, textures, sounds) and a cache of loaded assets by
 // type and path. An asset type A provides
 //   static std::shared_ptr<A> loadAsset(const std::filesystem::path& file, std::string& error);
@@ -19,16 +21,17 @@ public:
 
     template <class A>
     static std::shared_ptr<A> get(const std::string& relative, std::string& error) {
-        auto& slot = cache()[{std::type_index(typeid(A)), relative}];
-        if (auto p = std::static_pointer_cast<A>(slot)) return p;
+        const Key key{std::type_index(typeid(A)), relative};
+        if (auto it = cache().find(key); it != cache().end() && it->second) return std::static_pointer_cast<A>(it->second);
+        // Only assets that load are kept: a path that fails leaves no entry behind.
         const auto file = resolve(relative);
         if (file.empty()) {
-            error = "asset path '" + relative + "' is not inside the content folder";
+            error = "asset path '" + ContentFile::excerpt(relative) + "' is not inside the content folder";
             return nullptr;
         }
         auto p = A::loadAsset(file, error);
-        if (p) slot = p;
-        else if (error.empty()) error = "cannot load asset '" + relative + "'";
+        if (p) cache()[key] = p;
+        else if (error.empty()) error = "cannot load asset '" + ContentFile::excerpt(relative) + "'";
         return p;
     }
     // Puts an asset made in code under a path, as if loaded from it.
