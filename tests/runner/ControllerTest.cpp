@@ -1,4 +1,6 @@
 #include <cmath>
+
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "prefs/DeviceId.h"
 #include "prefs/PrefStore.h"
 #include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "time/Random.h"
@@ -705,6 +709,375 @@ TEST_F(ControllerTest, LeavingABlockTriggerStartsTheFallOnlyWhenRunningOnTheGrou
         tick(2);  // at least one physics step
         EXPECT_EQ(state() == "JumpBetman", k.falls) << k.name << ": " << state();
     }
+}
+
+// ---- power-ups ----
+
+TEST_F(ControllerTest, PowerUpsLastByTheirUpgradeLevel) {
+    const std::pair<int, float> levels[] = {{0, 10}, {1, 15}, {2, 20}, {3, 25}, {4, 30}, {5, 35}, {6, 10}, {-1, 10}};
+    for (const auto& [level, seconds] : levels) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        resetRunState();
+        for (const auto& key : {SaveKeys::m_LvL, SaveKeys::k_LvL, SaveKeys::d_LvL, SaveKeys::b_LvL}) SPrefs::SetInt(key, level);
+        load();
+        EXPECT_EQ(Controller::MagnetTime, seconds);
+        EXPECT_EQ(Controller::jPuckTime, seconds);
+        EXPECT_EQ(Controller::x2Time, seconds);
+        EXPECT_EQ(Controller::BotsTime, seconds);
+    }
+}
+
+// Puts a pick-up of the given tag right in front of the hero's pick-up probe.
+SceneObject& placeAhead(Engine& engine, const std::string& tag, const Vec3& at = Vec3(0.0f, 0.8f, 0.7f)) {
+    SceneObject& o = engine.createObject("PickUp");
+    o.setTag(tag);
+    o.transform().setPosition(at);
+    auto& sphere = o.addComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.2f;
+    return o;
+}
+
+// What the pick-up probe does with each tag, with the run's state before it.
+struct PickUpCase {
+    const char* tag;
+    bool x2On;
+    int coins;       // coinCount after one frame
+    int lamps;       // roundLife after
+    bool magnet, x2, boots, flight, hookah;
+};
+
+TEST_F(ControllerTest, ThePickUpProbeTakesWhatLiesAhead) {
+    const PickUpCase cases[] = {
+        {"coin", false, 1, 0, false, false, false, false, false},
+        {"coin", true, 2, 0, false, true, false, false, false},
+        {"lampa", false, 0, 1, false, false, false, false, false},
+        {"mag", false, 0, 0, true, false, false, false, false},
+        {"x2", false, 0, 0, false, true, false, false, false},
+        {"bote", false, 0, 0, false, false, true, false, false},
+        {"jetPuck", false, 1, 0, false, false, false, true, false},  // the flight's first coin
+        {"kalyan", false, 0, 0, false, false, false, false, true},
+        {"otherblock", false, 0, 0, false, false, false, false, false},  // not a pick-up
+    };
+    for (const PickUpCase& k : cases) {
+        SCOPED_TRACE(std::string(k.tag) + (k.x2On ? " with double coins" : ""));
+        resetRunState();
+        HeroScene s;
+        s.gravity = false;
+        load(s);
+        Controller::x2On = k.x2On;
+        placeAhead(engine(), k.tag);
+        tick();
+        EXPECT_EQ(Controller::coinCount, k.coins);
+        EXPECT_EQ(Controller::roundLife, k.lamps);
+        EXPECT_EQ(Controller::magnetOn, k.magnet);
+        EXPECT_EQ(engine().find("Magnet2")->activeSelf(), k.magnet);
+        EXPECT_EQ(Controller::x2On, k.x2);
+        EXPECT_EQ(Controller::botOn, k.boots);
+        if (k.boots) EXPECT_TRUE(engine().find("BootL")->activeSelf());
+        EXPECT_FLOAT_EQ(c->jumpVelocity.y, k.boots ? 8.0f : 7.0f);
+        EXPECT_EQ(Controller::jPuck, k.flight);
+        EXPECT_EQ(c->narik, k.hookah);
+        if (k.flight) EXPECT_EQ(state(), "FlyUpper");
+        const bool taken = std::string(k.tag) != "otherblock";
+        const int coins = Controller::coinCount;
+        tick();  // removed after the frame's updates: nothing is taken twice
+        EXPECT_EQ(engine().find("PickUp") == nullptr, taken);
+        EXPECT_EQ(Controller::coinCount - coins, k.flight ? 1 : 0) << "a flight frame adds one coin";
+        if (std::string(k.tag) == "coin") EXPECT_FLOAT_EQ(c->am->volume, 0.1f);
+    }
+}
+
+TEST_F(ControllerTest, TreasuresAreSavedAtOnceLampsNever) {
+    const std::pair<const char*, const SaveKey<int>*> treasures[] = {
+        {"book", &SaveKeys::abook}, {"dudka", &SaveKeys::adudka}, {"medal", &SaveKeys::amedal},
+        {"vaza", &SaveKeys::avaza}, {"zmey", &SaveKeys::azmey}};
+    for (const auto& [tag, key] : treasures) {
+        SCOPED_TRACE(tag);
+        resetRunState();
+        SPrefs::SetInt(*key, 4);
+        HeroScene s;
+        s.gravity = false;
+        load(s);
+        placeAhead(engine(), tag);
+        tick();
+        EXPECT_EQ(SPrefs::GetInt(*key), 5);
+    }
+    HeroScene s;
+    s.gravity = false;
+    load(s);
+    placeAhead(engine(), "lampa");
+    tick();
+    EXPECT_EQ(Controller::roundLife, 1);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 0);  // the run's coins and lamps wait for death
+}
+
+TEST_F(ControllerTest, ARepeatPickUpExtendsByAWholeDurationAndExpiryUndoesItOnce) {
+    HeroScene s;
+    s.gravity = false;
+    load(s);
+    for (const char* tag : {"mag", "x2", "bote"}) {
+        placeAhead(engine(), tag);
+        tick(2);
+    }
+    EXPECT_FLOAT_EQ(c->jumpVelocity.y, 8.0f);
+    // 3 s in, a second of each: 10 s + 10 s - 3 s left, the elapsed time -7 s.
+    Controller::timer7 = Controller::timer5 = Controller::timer4 = 3.0f;
+    for (const char* tag : {"mag", "x2", "bote"}) {
+        placeAhead(engine(), tag);
+        tick();
+        tick();
+    }
+    const float frame = kDt;
+    EXPECT_NEAR(Controller::timer7, -7.0f + 6 * frame, 1e-4f);
+    EXPECT_NEAR(Controller::timer5, -7.0f + 6 * frame, 1e-4f);
+    EXPECT_NEAR(Controller::timer4, -7.0f + 6 * frame, 1e-4f);
+    EXPECT_FLOAT_EQ(c->jumpVelocity.y, 8.0f) << "a second pair of boots raises nothing";
+    tick(static_cast<int>(17.5f / kDt));
+    EXPECT_FALSE(Controller::magnetOn || Controller::x2On || Controller::botOn);
+    EXPECT_FALSE(engine().find("Magnet1")->activeSelf() || engine().find("BootR")->activeSelf());
+    EXPECT_FLOAT_EQ(c->jumpVelocity.y, 7.0f);
+}
+
+TEST_F(ControllerTest, AHookahDuringItsFlickerDoesNotStartItAgain) {
+    HeroScene s;
+    s.gravity = false;
+    load(s);
+    placeAhead(engine(), "kalyan");
+    tick(2);
+    ASSERT_TRUE(c->narik);
+    tick(static_cast<int>(5.0f / kDt));
+    const float lt = c->lt;
+    EXPECT_GE(engine().find("Lamp")->getComponent<Light>()->intensity, 0.0f);
+    placeAhead(engine(), "kalyan");
+    tick();
+    EXPECT_FLOAT_EQ(c->lt, lt + kDt);
+    tick(static_cast<int>(3.1f / kDt));
+    EXPECT_FALSE(c->narik);
+    EXPECT_EQ(engine().find("Lamp")->getComponent<Light>()->intensity, 0.0f);
+}
+
+TEST_F(ControllerTest, TheFlightRisesHoversAndEndsWithTheShortFall) {
+    SPrefs::SetInt(SaveKeys::k_LvL, 4);
+    HeroScene s;
+    load(s);
+    tick(10);
+    placeAhead(engine(), "jetPuck");
+    tick();
+    ASSERT_TRUE(Controller::jPuck);
+    EXPECT_EQ(engine().find("Carpet/CarpetModel")->getComponent<MeshRenderer>()->ownMaterial().mainTexture, c->KoverText3);
+    EXPECT_GT(body->velocity().y, 5.0f);
+    tick();
+    EXPECT_EQ(Physics::gravity(), Vec3(0.0f, -9.8f, 0.0f));
+    tick(static_cast<int>(1.0f / kDt));
+    EXPECT_FALSE(body->useGravity) << "hovering from 0.97 s";
+    EXPECT_FALSE(Controller::guardGo);
+    EXPECT_TRUE(engine().find("Carpet")->activeSelf());
+    tick(static_cast<int>(29.0f / kDt) + 2);
+    EXPECT_FALSE(Controller::jPuck);
+    EXPECT_TRUE(body->useGravity);
+    EXPECT_FALSE(engine().find("Carpet")->activeSelf());
+    EXPECT_EQ(Physics::gravity(), Vec3(0.0f, -15.0f, 0.0f));
+    EXPECT_EQ(state(), "JumpBetman2");
+}
+
+// ---- obstacles, death and revive ----
+
+// An obstacle in the hero's path at the height of his standing probe only.
+SceneObject& wallAhead(Engine& engine) { return placeAhead(engine, "blocks", Vec3(0.0f, 1.4f, 0.65f)); }
+
+class DeathTest : public ControllerTest {
+protected:
+    // The hero on the floor with a purse of 100 and 7 coins of this run.
+    void standWithCoins(const std::string& extra = "") {
+        SPrefs::SetInt(SaveKeys::acoin, 100);
+        HeroScene s;
+        s.extraObjects = extra;
+        loadStanding(s);
+        Controller::coinCount = 7;
+    }
+};
+
+TEST_F(DeathTest, ACrashWithoutALampBanksTheRunAndShowsTheResultsLater) {
+    standWithCoins();
+    LogCapture log;
+    engine().find("Music")->getComponent<AudioSource>()->play();
+    wallAhead(engine());
+    tick();
+    ASSERT_TRUE(Controller::die);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+    EXPECT_EQ(log.count("Ads Shows"), 1);
+    EXPECT_FALSE(engine().find("Music")->getComponent<AudioSource>()->enabled());
+    EXPECT_EQ(c->am->clip, c->dieSound);
+    EXPECT_TRUE(engine().find("Guard")->activeSelf());
+    EXPECT_FALSE(engine().find("PauseButton")->activeSelf());
+    EXPECT_EQ(state(), "Dead");
+    SceneObject* burst = engine().find("CrashBurst");
+    ASSERT_NE(burst, nullptr);
+    const Vec3 expected = hero->transform().position() + Vec3(0.0f, 0.9f, 0.2f);
+    EXPECT_NEAR(glm::distance(burst->transform().position(), expected), 0.0f, 0.05f);
+    // The store was flushed: a fresh open reads the purse.
+    PrefStore::close();
+    PrefStore::open(saves.path);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+    // The HUD pauses a lost run; the results follow 2.5 s after death.
+    PauseMenuState::Pause = true;
+    tick(static_cast<int>(2.4f / kDt));
+    EXPECT_FALSE(engine().find("Results")->activeSelf());
+    tick(static_cast<int>(0.2f / kDt));
+    EXPECT_TRUE(engine().find("Results")->activeSelf());
+    // A second death routine stores the same purse: the coins are never counted twice.
+    c->DieTru();
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+}
+
+TEST_F(DeathTest, ALampOffersARevive) {
+    struct Case {
+        const char* name;
+        int lamps;
+        bool press;          // the offer's button is pressed
+        bool dies;
+        bool secondOffer;    // right after the revive, the obstacle still ahead
+    };
+    const Case cases[] = {
+        {"no press: the offer lapses after 4 s", 1, false, true, false},
+        {"one lamp, pressed: 4 s of grace", 1, true, false, false},
+        {"two lamps, pressed: the next offer at once", 2, true, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        resetRunState();
+        standWithCoins();
+        Controller::roundLife = k.lamps;
+        wallAhead(engine());
+        tick();
+        ASSERT_TRUE(Controller::lifesave);
+        EXPECT_FALSE(Controller::die);
+        EXPECT_TRUE(engine().find("Revive")->activeSelf() && engine().find("ReviveBG")->activeSelf());
+        PauseMenuState::Pause = true;  // the HUD holds the run while the offer is up
+        tick(static_cast<int>(2.0f / kDt));
+        EXPECT_FALSE(Controller::die) << "the offer waits 4 s";
+        if (k.press) {
+            c->SavedLife();
+            PauseMenuState::Pause = false;
+            EXPECT_EQ(Controller::roundLife, k.lamps - 1);
+            EXPECT_FALSE(engine().find("Revive")->activeSelf());
+            tick();
+            EXPECT_EQ(Controller::lifesave, k.secondOffer);
+            if (!k.secondOffer) {
+                tick(static_cast<int>(3.5f / kDt));  // the wall is still there: grace
+                EXPECT_FALSE(Controller::die);
+                tick(static_cast<int>(0.6f / kDt));
+                EXPECT_TRUE(Controller::die) << "grace over, no lamp left";
+            }
+        } else {
+            tick(static_cast<int>(2.1f / kDt));
+            EXPECT_TRUE(Controller::die);
+            EXPECT_FALSE(Controller::lifesave);
+            EXPECT_TRUE(Controller::swiped2);
+            EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+        }
+    }
+}
+
+TEST_F(DeathTest, CrouchingTheProbeStartsLowAndPassesAHighObstacle) {
+    standWithCoins();
+    wallAhead(engine());
+    // Crouch again every frame: the wall only meets the standing probe.
+    for (int i = 0; i < 5; ++i) {
+        Controller::crouch = true;
+        c->timer3 = 0.01f;
+        tick();
+    }
+    EXPECT_FALSE(Controller::die);
+    Controller::crouch = false;
+    tick();
+    EXPECT_TRUE(Controller::die);
+}
+
+TEST_F(DeathTest, AStumbleKillsOnlyOnceTheGuardIsClose) {
+    struct Case {
+        const char* name;
+        bool guardGo;
+        float chaseTime;  // timer6 before the stumble
+        bool timerG;
+        int lamps;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"first second of the chase", true, 0.5f, false, 0, false},
+        {"the guard close", true, 1.5f, true, 0, true},
+        {"close, but a lamp never buys a stumble off", true, 1.5f, true, 2, true},
+        {"chase off: a new one starts", false, 0.0f, false, 0, false},
+        {"a flight ended a close chase: timerG kept", false, 0.0f, true, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        resetRunState();
+        HeroScene s;
+        s.gravity = false;
+        s.heroY = 3.0f;  // over nothing until the sacks come
+        s.extraObjects = R"({"name": "Sacks", "tag": "koll", "position": [0, 2.8, 0], "scale": [1, 0.2, 1],
+                             "components": [{"type": "BoxCollider", "isTrigger": true}]},)";
+        SPrefs::SetInt(SaveKeys::acoin, 10);
+        // Switched off until the chase is set up.
+        load(s);
+        engine().find("Sacks")->setActive(false);
+        tick();
+        Controller::guardGo = k.guardGo;
+        c->timer6 = k.chaseTime;
+        c->timerG = k.timerG;
+        Controller::roundLife = k.lamps;
+        engine().find("Guard")->setActive(false);
+        engine().find("Sacks")->setActive(true);
+        tick();
+        EXPECT_EQ(Controller::die, k.dies);
+        EXPECT_FALSE(Controller::lifesave);
+        EXPECT_TRUE(engine().find("Guard")->activeSelf());
+        EXPECT_EQ(state(), k.dies ? "Dead" : "Needles");
+        if (!k.dies) {
+            EXPECT_TRUE(Controller::guardGo);
+            // A running chase goes on (its timer counted this frame before the stumble).
+            EXPECT_FLOAT_EQ(c->timer6, k.guardGo ? k.chaseTime + kDt : 0.0f);
+        }
+    }
+}
+
+TEST_F(DeathTest, ASideBumpStartsAChaseThatNeverKills) {
+    // An obstacle touching the hero's side, within the side probe's reach.
+    standWithCoins(R"({"name": "Cart", "tag": "blocks", "position": [0.2, 0.75, 0], "scale": [0.2, 0.4, 3],
+                       "components": [{"type": "BoxCollider", "isTrigger": true}]},)");
+    tick(static_cast<int>(21.0f / kDt));  // the start's chase is over
+    Controller::guardGo = false;
+    c->timer6 = 0.0f;
+    engine().find("Guard")->setActive(false);
+    tick();
+    EXPECT_TRUE(Controller::guardGo);
+    EXPECT_TRUE(engine().find("Guard")->activeSelf());
+    tick(static_cast<int>(5.0f / kDt));
+    EXPECT_TRUE(c->timerG);
+    EXPECT_FALSE(Controller::die);
+}
+
+TEST_F(DeathTest, ADeathInFlightLeavesTheGuardHidden) {
+    standWithCoins();
+    Controller::jPuck = true;
+    Controller::guardGo = false;
+    engine().find("Guard")->setActive(false);
+    Controller::die = true;
+    c->DieTru();
+    EXPECT_FALSE(engine().find("Guard")->activeSelf());
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+}
+
+TEST_F(DeathTest, AHeroWhoFallsOutOfTheStreetEndsTheRun) {
+    LogCapture log;
+    standWithCoins();
+    hero->transform().setPosition(Vec3(0.0f, -11.0f, 0.0f));
+    tick();
+    EXPECT_TRUE(Controller::die);
+    EXPECT_EQ(log.count("left the street"), 1);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
 }
 
 }  // namespace
