@@ -1,5 +1,6 @@
 #include "game/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Engine.h"
@@ -9,14 +10,22 @@
 #include "physics/Physics.h"
 #include "physics/RaycastHit.h"
 #include "runner/Controller.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "time/Time.h"
 
 namespace {
 constexpr int kBotFinger = 9;
 constexpr float kSwipePixels = 120.0f;
+constexpr float kRayStartZ = 0.6f;  // just ahead of the hero's body
 
-bool isObstacle(const std::string& tag) { return tag == "blocks" || tag == "otherblock" || tag == "koll"; }
+// Layer masks: the street without the hero and his zones, and the pick-ups alone.
+int layerBit(const char* name) {
+    const int l = Layers::nameToLayer(name);
+    return l >= 0 ? 1 << l : 0;
+}
+int notTheHero() { return ~(layerBit("Runa-Hero") | layerBit("Zone") | layerBit("Pickup")); }
+int pickups() { return layerBit("Pickup"); }
 }  // namespace
 
 void Bot::start() {
@@ -26,45 +35,131 @@ void Bot::start() {
     }
 }
 
-std::string Bot::obstacleAt(float laneX, float& distance) const {
+namespace {
+// The nearest hit of a ray down a lane that is not the hero himself.
+bool castAhead(const Vec3& origin, float length, RaycastHit& hit) {
+    return Physics::raycast(origin, Vec3(0, 0, 1), hit, length, notTheHero()) && hit.collider;
+}
+}  // namespace
+
+Bot::LaneView Bot::look(int lane, float baseY) const {
+    LaneView v;
+    const float x = lane * laneSpacing_;
+    // Three heights: the feet (sacks, ramps, crates), the hero's obstacle probe (carts, crates,
+    // carpets) and above his head (high crates, carpets).
+    RaycastHit low, mid, high;
+    const bool hitLow = castAhead(Vec3(x, baseY + 0.25f, kRayStartZ), lookAhead, low);
+    const bool hitMid = castAhead(Vec3(x, baseY + 1.45f, kRayStartZ), lookAhead, mid);
+    const bool hitHigh = castAhead(Vec3(x, baseY + 2.0f, kRayStartZ), lookAhead, high);
+    const auto tag = [](const RaycastHit& h) -> const std::string& { return h.object().tag(); };
+    const bool ramp = hitLow && tag(low) == "jumper";
+    // The nearest of what the three rays report.
+    auto consider = [&](Threat t, float d) {
+        if (d < v.distance) {
+            v.threat = t;
+            v.distance = d;
+        }
+    };
+    if (hitHigh && tag(high) == "blocks") consider(Threat::Wall, high.distance);
+    if (hitHigh && tag(high) == "otherblock") consider(Threat::Roll, high.distance);
+    if (hitMid && tag(mid) == "otherblock") consider(Threat::Roll, mid.distance);
+    // A cart that a ramp leads up to is run up, not jumped.
+    if (hitMid && tag(mid) == "blocks" && !(ramp && low.distance < mid.distance)) consider(Threat::Jump, mid.distance);
+    if (hitLow && (tag(low) == "koll" || tag(low) == "blocks")) consider(Threat::Jump, low.distance);
+    // A wall just behind what is jumped or rolled is still a wall.
+    if (hitHigh && tag(high) == "blocks" && high.distance < v.distance + 2.0f) v.threat = Threat::Wall;
+    // Coins, on their own layer.
+    RaycastHit coin;
+    if (Physics::raycast(Vec3(x, baseY + 0.7f, kRayStartZ - 0.5f), Vec3(0, 0, 1), coin, lookAhead, pickups()) && coin.collider)
+        v.coin = coin.distance;
+    // Beside the hero: across from his lane's centre to this one, at his front, middle and back.
     SceneObject* h = hero_.get();
-    if (!h) return {};
-    // Two rays down the lane: at knee and at head height, the heights that matter for a roll
-    // and a jump.
-    std::string found;
-    distance = lookAhead;
-    for (float y : {0.35f, 1.5f}) {
-        RaycastHit hit;
-        const Vec3 origin(laneX, h->transform().position().y + y, 0.6f);
-        if (Physics::raycast(origin, Vec3(0, 0, 1), hit, lookAhead) && hit.collider) {
-            const std::string& tag = hit.object().tag();
-            if (isObstacle(tag) && hit.distance < distance) {
-                distance = hit.distance;
-                found = tag + (y > 1.0f ? "@high" : "@low");
+    const float heroX = h->transform().position().x;
+    if (std::abs(x - heroX) > 0.5f) {
+        const float dir = x > heroX ? 1.0f : -1.0f;
+        for (float z : {-0.6f, 0.0f, 0.6f, 1.2f}) {
+            for (float y : {0.3f, 1.2f}) {
+                RaycastHit side;
+                if (Physics::raycast(Vec3(heroX, baseY + y, z), Vec3(dir, 0, 0), side, std::abs(x - heroX) + 1.0f, notTheHero()) &&
+                    side.collider) {
+                    const std::string& t = side.object().tag();
+                    if (t == "blocks" || t == "otherblock" || t == "koll" || t == "jumper") v.alongside = true;
+                }
             }
         }
     }
-    return found;
+    return v;
 }
 
 Bot::Move Bot::choose() const {
     SceneObject* h = hero_.get();
-    if (!h) return Move::None;
-    const float x = h->transform().position().x;
-    const int lane = static_cast<int>(std::lround(x / laneSpacing_));
-    float d = 0;
-    const std::string here = obstacleAt(lane * laneSpacing_, d);
-    if (here.empty() || d > lookAhead * 0.8f) return Move::None;
-    // A free neighbour lane first.
+    if (!h || Controller::die || Controller::jPuck) return Move::None;
+    const float speed = GenerationState::speed;
+    const Vec3 p = h->transform().position();
+    const int lane = std::clamp(static_cast<int>(std::lround(p.x / laneSpacing_)), -1, 1);
+    // Mid-way between lanes: let the last change finish first.
+    if (std::abs(p.x - lane * laneSpacing_) > 0.4f) return Move::None;
+    const LaneView here = look(lane, p.y - 0.1f);
+    // Seen from the road as well when he runs along a cart: what waits where he comes down.
+    if (p.y > 0.6f) {
+        const LaneView road = look(lane, 0.0f);
+        if (road.threat != Threat::None && road.distance < here.distance) {
+            // Only a wall matters from up there; a jump or a roll is dealt with once down.
+            if (road.threat == Threat::Wall) return Move::None;
+        }
+    }
+    // Distances at which each answer works, for this speed (from the jump's arc and the roll's
+    // half second).
+    const float react = 0.6f * speed + 3.0f;          // time enough to change lanes
+    const float laneLatest = 0.22f * speed + 1.2f;    // later than this a lane change clips it
+    const float jumpAt = std::max(1.0f, 0.55f * speed - 1.7f);
+    const float rollAt = 0.25f * speed;
+    const bool grounded = Controller::isGround && !Controller::swiped2 && !Controller::crouch;
+
+    auto freeFor = [&](const LaneView& v, float stretch) { return v.threat == Threat::None || v.distance > stretch; };
+    // The neighbours, best first: free the longest, then with coins, then towards the middle.
+    Move bestSide = Move::None;
+    float bestScore = -1e9f;
     for (int dir : {-1, 1}) {
         const int other = lane + dir;
         if (other < -1 || other > 1) continue;
-        float od = 0;
-        if (obstacleAt(other * laneSpacing_, od).empty()) return dir < 0 ? Move::Left : Move::Right;
+        const LaneView v = look(other, 0.0f);
+        if (v.alongside) continue;
+        float score = (v.threat == Threat::None ? lookAhead + 4.0f : v.distance);
+        if (v.coin < 8.0f) score += 2.0f;
+        if (other == 0) score += 1.0f;
+        if (score > bestScore) {
+            bestScore = score;
+            bestSide = dir < 0 ? Move::Left : Move::Right;
+        }
     }
-    // Nothing free: under a carpet, over the rest.
-    if (here.rfind("otherblock@high", 0) == 0) return d < 4.0f ? Move::Roll : Move::None;
-    return d < 3.5f ? Move::Jump : Move::None;
+    const float hereFree = here.threat == Threat::None ? lookAhead + 4.0f : here.distance;
+
+    if (here.threat != Threat::None && here.distance <= react) {
+        // Another lane that stays free past this threat, while there is still time to move.
+        if (bestSide != Move::None && bestScore > here.distance + 3.0f && here.distance > laneLatest) return bestSide;
+        switch (here.threat) {
+            case Threat::Jump:
+                if (here.distance <= jumpAt && grounded) return Move::Jump;
+                break;
+            case Threat::Roll:
+                if (here.distance <= rollAt && Controller::isGround && !Controller::crouch) return Move::Roll;
+                break;
+            case Threat::Wall:
+                // No way over or under: any lane that is not walled off right ahead.
+                if (bestSide != Move::None && bestScore > here.distance) return bestSide;
+                break;
+            case Threat::None: break;
+        }
+        return Move::None;
+    }
+    // Nothing pressing: go for coins in a neighbour lane that is clear for a good stretch.
+    if (bestSide != Move::None && freeFor(here, react) && bestScore >= lookAhead + 4.0f && here.coin > 8.0f && bestScore > hereFree) {
+        const int other = lane + (bestSide == Move::Left ? -1 : 1);
+        const LaneView v = look(other, 0.0f);
+        if (v.coin < 8.0f) return bestSide;
+    }
+    return Move::None;
 }
 
 void Bot::beginSwipe(Move m) {

@@ -4,12 +4,14 @@
 #include "scene/Component.h"
 #include "scene/Math.h"
 
-// Plays a run by itself (--bot): it looks down each lane for what is coming and swipes the way a
-// player would, through the same touch input, so everything it does could be done by hand.
+// Plays a run by itself (--bot): it looks down each lane with ray casts, the way the hero's own
+// probes see the street, and swipes as a player would, through the same touch input, so
+// everything it does could be done by hand. It knows nothing of the track's random draws.
+// Outside the run (menus, the revive button, the results) GameBot plays beside it.
 class Bot : public Component {
 public:
-    float lookAhead = 9.0f;    // how far down a lane it looks, world units
-    float decideEvery = 0.15f; // seconds between two decisions
+    float lookAhead = 16.0f;   // how far down a lane it looks, world units
+    float decideEvery = 0.05f; // seconds between two decisions
 
     void start() override;
     void update() override;
@@ -18,8 +20,15 @@ public:
 
 private:
     enum class Move { None, Left, Right, Jump, Roll };
-    // What stands in the lane at x within lookAhead: "" when free, else the tag.
-    std::string obstacleAt(float laneX, float& distance) const;
+    // What a lane holds ahead, as its rays see it.
+    enum class Threat { None, Jump, Roll, Wall };
+    struct LaneView {
+        Threat threat = Threat::None;
+        float distance = 1e9f;  // to the threat, from the rays' origin
+        float coin = 1e9f;      // to the nearest coin
+        bool alongside = false; // something solid beside the hero in that lane now
+    };
+    LaneView look(int lane, float baseY) const;
     Move choose() const;
     void beginSwipe(Move m);
 

@@ -1,0 +1,146 @@
+// The run scene "game" as it ships, headless, with the bot playing at the track's top speed:
+//   - the plain frame;
+//   - the frame with the magnet, double coins and boots on and 30 coins inside the magnet's
+//     field (the coins it pulls in and takes are put back between frames, outside the timing).
+// It prints the medians of its own 600-frame runs and their ratio, by the wall clock:
+//   build/release/run_powerups_bench
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "EngineFixture.h"
+#include "app/AppOptions.h"
+#include "app/Engine.h"
+#include "app/PlatformModules.h"
+#include "audio/AudioListener.h"
+#include "core/RunState.h"
+#include "core/SaveSystem.h"
+#include "game/Bot.h"
+#include "game/GameBot.h"
+#include "game/GameRegistry.h"
+#include "input/Input.h"
+#include "prefs/PrefStore.h"
+#include "runner/Controller.h"
+#include "scene/Assets.h"
+#include "scene/Layers.h"
+#include "scene/SceneLoader.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+#include "time/Random.h"
+
+namespace {
+
+struct Run {
+    TempDir data;
+    std::unique_ptr<Engine> engine;
+    ~Run() {
+        engine.reset();
+        PrefStore::close();
+        Templates::clear();
+        resetRunState();
+        Input::reset();
+        AudioListener::reset();
+    }
+};
+
+std::unique_ptr<Run> startRun() {
+    auto r = std::make_unique<Run>();
+    resetRunState();
+    Input::reset();
+    AudioListener::reset();
+    Random::seed(5);
+    AppOptions opts;
+    opts.headless = true;
+    opts.dataDir = r->data.path();
+    opts.bot = true;
+    AppOptions::setCurrent(opts);
+    std::string error;
+    auto fail = [&](const std::string& what) {
+        std::fprintf(stderr, "run_powerups_bench: %s: %s\n", what.c_str(), error.c_str());
+        std::exit(1);
+    };
+    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
+    r->engine = std::make_unique<Engine>();
+    Engine& e = *r->engine;
+    e.setFixedFrameTime(1.0f / 60.0f);
+    if (!e.loadBuildList(error)) fail("build list");
+    installInput(e, opts);
+    installPhysics(e, opts);
+    installAnimation(e, opts);
+    installAudio(e, opts);
+    installUi(e, opts);
+    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
+    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
+    SceneObject& bot = e.createObject("Bot");  // as --bot makes it
+    bot.addComponent<Bot>();
+    bot.addComponent<GameBot>();
+    e.runSeconds(3.0);
+    GenerationState::speed = 14;
+    e.runSeconds(1.0);
+    return r;
+}
+
+Controller& hero(Engine& e) { return *e.findWithTag("Player")->getComponent<Controller>(); }
+
+// The three power-ups on, as their pick-ups leave them, and far from running out.
+void powerUpsOn(Engine& e) {
+    Controller& c = hero(e);
+    ControllerState::magnetOn = ControllerState::x2On = true;
+    c.magObj->setActive(true);
+    c.magObj2->setActive(true);
+    c.BoteOn();
+    ControllerState::timer7 = ControllerState::timer5 = ControllerState::timer4 = -1e6f;
+}
+
+// Keeps `count` coins inside the magnet's field, scattered over it.
+void topUpCoins(Engine& e, std::vector<Ref<SceneObject>>& coins, int count) {
+    SceneObject& coin = Templates::get("templates/pickups/coin.json");
+    const Vec3 centre = hero(e).magObj2->transform().position();
+    std::erase_if(coins, [](const Ref<SceneObject>& r) { return !r || r->destroyPending(); });
+    int k = static_cast<int>(coins.size());
+    while (static_cast<int>(coins.size()) < count) {
+        const Vec3 at = centre + Vec3(-3.0f + 1.5f * static_cast<float>(k % 5), -0.8f, -4.0f + 1.6f * static_cast<float>((k / 5) % 6));
+        coins.emplace_back(&e.instantiate(coin, at, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        ++k;
+    }
+}
+
+}  // namespace
+
+int main() {
+    Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
+    registerPlatformTypes();
+    registerGameTypes();
+    constexpr int kFrames = 600;
+    double plain = 0.0;
+    double powered = 0.0;
+    int collected = 0;
+    {
+        auto r = startRun();
+        plain = medianMicros(kFrames, [&] { r->engine->tick(); });
+    }
+    {
+        auto r = startRun();
+        Engine& e = *r->engine;
+        powerUpsOn(e);
+        std::vector<Ref<SceneObject>> coins;
+        topUpCoins(e, coins, 30);
+        e.tick();  // the field reports its coins from the first step on
+        std::vector<double> t;
+        const int before = ControllerState::coinCount;
+        for (int i = 0; i < kFrames; ++i) {
+            topUpCoins(e, coins, 30);
+            t.push_back(medianMicros(1, [&] { e.tick(); }));
+        }
+        collected = ControllerState::coinCount - before;
+        powered = median(t);
+    }
+    std::printf("plain run frame: median %.1f us\n", plain);
+    std::printf("magnet, double coins and boots on, 30 coins in the field: median %.1f us (%.2fx the plain frame), %d coins drawn in over %d frames\n",
+                powered, powered / plain, collected, kFrames);
+    return 0;
+}
