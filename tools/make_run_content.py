@@ -622,6 +622,10 @@ def variant_layouts(b, r):
     v3 += coin_row("CoinsRoad", d, -9, 5, spacing=2.5)
     v3.append(treasure("Treasure", TREASURES[(b + 4) % 5], d, 3.0))
     out.append(v3)
+    # Every lane opens with a short trail of coins, before anything that stands in the way.
+    for v in out:
+        for k, lane in enumerate(LANES):
+            v += coin_row("CoinsLead%d" % k, lane, -14.0, 2, spacing=2.0)
     return out
 
 
