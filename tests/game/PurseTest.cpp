@@ -1,0 +1,36 @@
+// The purse on the shipped content: a lost run's coins are in the store the next time the game
+// starts, exactly as the run's summary reported them.
+#include <nlohmann/json.hpp>
+
+#include "GameFixture.h"
+#include "RunGame.h"
+#include "core/SPrefs.h"
+#include "core/SaveKeys.h"
+#include "core/SaveSystem.h"
+#include "prefs/PrefStore.h"
+
+namespace {
+
+class PurseTest : public GameFixture {};
+
+TEST_F(PurseTest, ALostRunLeavesTheCoinsItReportsInTheStore) {
+    // The purse the run starts from.
+    SPrefs::SetInt(SaveKeys::acoin, 40);
+    ASSERT_TRUE(PrefStore::save());
+    PrefStore::close();
+    // Nobody swipes: the hero takes the coins in his lane and runs into the first obstacle.
+    const GameRun r = runGame({"--headless", "--scene", "game", "--seconds", "40", "--fixed-dt", "0.0166667", "--seed", "3",
+                               "--data-dir", saves.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << r.lastLine();
+    ASSERT_TRUE(summary.at("dead").get<bool>()) << "the run was not lost: " << r.lastLine();
+    const int coins = summary.at("coins").get<int>();
+    EXPECT_GT(coins, 0);
+    // The game starts again on the same data folder.
+    std::string error;
+    ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 40 + coins);
+}
+
+}  // namespace
