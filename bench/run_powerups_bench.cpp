@@ -2,7 +2,8 @@
 //   - the plain frame;
 //   - the frame with the magnet, double coins and boots on and 30 coins inside the magnet's
 //     field (the coins it pulls in and takes are put back between frames, outside the timing).
-// It prints the medians of its own 600-frame runs and their ratio, by the wall clock:
+// It prints the medians of its own 600-frame runs (BD_BENCH_FRAMES=N for N) and their ratio, by
+// the wall clock:
 //   build/release/run_powerups_bench
 #include <chrono>
 #include <cstdio>
@@ -115,7 +116,7 @@ int main() {
     Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
     registerPlatformTypes();
     registerGameTypes();
-    constexpr int kFrames = 600;
+    const int kFrames = std::getenv("BD_BENCH_FRAMES") ? std::atoi(std::getenv("BD_BENCH_FRAMES")) : 600;
     double plain = 0.0;
     double powered = 0.0;
     int collected = 0;
