@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,39 @@ std::string shell(const std::string& command) {
     return out;
 }
 
+// An X server of the test's own, so that the clicks reach the game's window and no window of a
+// test running beside this one (the shared display holds several called "Bazaar Dash").
+struct PrivateDisplay {
+    pid_t pid = -1;
+    std::string name;  // ":N", empty when Xvfb could not start
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) name = ":" + std::string(buf, std::strcspn(buf, "\n"));
+    }
+    ~PrivateDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 class RealInputPlayTest : public WindowedGame {
 protected:
     // The middle of an object's rectangle in window pixels from the top-left.
@@ -53,18 +89,23 @@ TEST_F(RealInputPlayTest, ClicksOnTheMenuStartARunInTheGameProcess) {
     const auto close = middle("Menu/DailyGift/Panel/Box/Close");
     const auto play = middle("Menu/mMenu/Play");
 
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    const std::string xdotool = "env DISPLAY=" + display.name + " xdotool ";
+
     TempDir data;
     const std::string shot = (data.path() / "end.png").string();
     // The game in its own window for 900 frames, with a screenshot of the last one.
     GameRun run;
     std::thread game([&] {
-        run = runGame({"--frames", "900", "--screenshot", shot, "--data-dir", data.path().string()}, 90);
+        run = runGameThrough({"env", "DISPLAY=" + display.name},
+                             {"--frames", "900", "--screenshot", shot, "--data-dir", data.path().string()}, 90);
     });
-    const std::string window = shell("xdotool search --sync --onlyvisible --name '^Bazaar Dash$' | head -n 1");
+    const std::string window = shell("timeout 60 " + xdotool + "search --sync --onlyvisible --name '^Bazaar Dash$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no game window";
     const std::string id = window.substr(0, window.find('\n'));
     auto click = [&](std::pair<int, int> at) {
-        shell("xdotool mousemove --window " + id + " " + std::to_string(at.first) + " " + std::to_string(at.second) +
+        shell(xdotool + "mousemove --window " + id + " " + std::to_string(at.first) + " " + std::to_string(at.second) +
               " mousedown 1 sleep 0.1 mouseup 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     };
