@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "BenchTiming.h"
 #include "EngineFixture.h"
 #include "app/AppOptions.h"
@@ -35,53 +36,12 @@
 
 namespace {
 
-struct Run {
-    TempDir data;
-    std::unique_ptr<Engine> engine;
-    ~Run() {
-        engine.reset();
-        PrefStore::close();
-        Templates::clear();
-        resetRunState();
-        Input::reset();
-        AudioListener::reset();
-    }
-};
-
-std::unique_ptr<Run> startRun() {
-    auto r = std::make_unique<Run>();
-    resetRunState();
-    Input::reset();
-    AudioListener::reset();
-    Random::seed(5);
+std::unique_ptr<BenchGame> startRun() {
+    auto r = std::make_unique<BenchGame>();
     AppOptions opts;
     opts.headless = true;
-    opts.dataDir = r->data.path();
-    opts.bot = true;
-    AppOptions::setCurrent(opts);
-    std::string error;
-    auto fail = [&](const std::string& what) {
-        std::fprintf(stderr, "run_powerups_bench: %s: %s\n", what.c_str(), error.c_str());
-        std::exit(1);
-    };
-    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
-    r->engine = std::make_unique<Engine>();
-    Engine& e = *r->engine;
-    e.setFixedFrameTime(1.0f / 60.0f);
-    if (!e.loadBuildList(error)) fail("build list");
-    installInput(e, opts);
-    installPhysics(e, opts);
-    installAnimation(e, opts);
-    installAudio(e, opts);
-    installUi(e, opts);
-    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
-    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
-    SceneObject& bot = e.createObject("Bot");  // as --bot makes it
-    bot.addComponent<Bot>();
-    bot.addComponent<GameBot>();
-    e.runSeconds(3.0);
-    GenerationState::speed = 14;
-    e.runSeconds(1.0);
+    startBenchGame(*r, "run_powerups_bench", opts, false).addComponent<GameBot>();
+    playToTopSpeed(*r->engine);
     return r;
 }
 

@@ -11,6 +11,7 @@
 // drawn frame its 99th percentile and maximum, all by the wall clock.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "BenchTiming.h"
 
 #include <algorithm>
@@ -47,20 +48,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBlocks = 6;  // content/templates/blocks/Block1..6.json
 
 // One running game: its engine, its data folder and, with a window, its drawing system.
-struct Run {
-    TempDir data;
-    std::unique_ptr<Engine> engine;
+struct Run : BenchGame {
     RenderSystem* render = nullptr;
     bool windowed = false;
-
-    ~Run() {
-        engine.reset();
-        PrefStore::close();
-        Templates::clear();
-        resetRunState();
-        Input::reset();
-        AudioListener::reset();
-    }
 };
 
 std::unique_ptr<Run> run;
@@ -74,45 +64,17 @@ std::unique_ptr<Run> startRun(bool windowed) {
     run.reset();  // one engine at a time: the game's state is process-wide
     auto r = std::make_unique<Run>();
     r->windowed = windowed;
-    resetRunState();
-    Input::reset();
-    AudioListener::reset();
-    Random::seed(5);
     AppOptions opts;
     opts.headless = !windowed;
     opts.quality = 1;
-    opts.dataDir = r->data.path();
-    opts.bot = true;
-    AppOptions::setCurrent(opts);
-    std::string error;
-    auto fail = [&](const std::string& what) {
-        std::fprintf(stderr, "run_scene_bench: %s: %s\n", what.c_str(), error.c_str());
-        std::exit(1);
-    };
-    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
-    r->engine = std::make_unique<Engine>();
+    startBenchGame(*r, "run_scene_bench", opts, true);
     Engine& e = *r->engine;
-    e.setFixedFrameTime(1.0f / 60.0f);
-    if (!e.loadBuildList(error)) fail("build list");
-    installInput(e, opts);
-    installPhysics(e, opts);
-    installAnimation(e, opts);
-    installAudio(e, opts);
-    if (!installRender(e, opts, error)) fail("window");
-    installUi(e, opts);
-    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
-    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
-    SceneObject& bot = e.createObject("Bot");
-    bot.setKeepOnSceneChange(true);
-    bot.addComponent<Bot>();
     if (windowed) {
         r->render = e.system<RenderSystem>();
         r->render->setVsync(false);
         r->render->keepFrames(false);  // as the game runs without --screenshot
     }
-    e.runSeconds(3.0);
-    GenerationState::speed = 14;
-    e.runSeconds(1.0);
+    playToTopSpeed(e);
     return r;
 }
 

@@ -6,6 +6,7 @@
 // Besides Google Benchmark's figures it prints the medians of its own 300-frame runs.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "BenchTiming.h"
 
 #include <cstdio>
@@ -39,57 +40,18 @@
 
 namespace {
 
-struct Run {
-    TempDir data;
-    std::unique_ptr<Engine> engine;
-    ~Run() {
-        engine.reset();
-        PrefStore::close();
-        Templates::clear();
-        resetRunState();
-        Input::reset();
-        AudioListener::reset();
-    }
-};
-std::unique_ptr<Run> run;
+std::unique_ptr<BenchGame> run;
 
 // Set up as the game sets itself up, a few seconds of play, then the top speed.
 Engine& game() {
     if (run) return *run->engine;
-    run = std::make_unique<Run>();
-    resetRunState();
-    Random::seed(5);
+    run = std::make_unique<BenchGame>();
     AppOptions opts;
     opts.headless = true;
     opts.quality = 1;
-    opts.dataDir = run->data.path();
-    opts.bot = true;
-    AppOptions::setCurrent(opts);
-    std::string error;
-    auto fail = [&](const char* what) {
-        std::fprintf(stderr, "scenery_bench: %s: %s\n", what, error.c_str());
-        std::exit(1);
-    };
-    if (!Layers::load(Assets::contentDir(), error)) fail("layers");
-    run->engine = std::make_unique<Engine>();
-    Engine& e = *run->engine;
-    e.setFixedFrameTime(1.0f / 60.0f);
-    if (!e.loadBuildList(error)) fail("build list");
-    installInput(e, opts);
-    installPhysics(e, opts);
-    installAnimation(e, opts);
-    installAudio(e, opts);
-    if (!installRender(e, opts, error)) fail("render");
-    installUi(e, opts);
-    if (!SaveSystem::start(opts.dataDir, Assets::contentDir(), error)) fail("saved state");
-    if (!e.loadSceneNow("game", error)) fail("scene 'game'");
-    SceneObject& bot = e.createObject("Bot");
-    bot.setKeepOnSceneChange(true);
-    bot.addComponent<Bot>();
-    e.runSeconds(3.0);
-    GenerationState::speed = 14;
-    e.runSeconds(1.0);
-    return e;
+    startBenchGame(*run, "scenery_bench", opts, true);
+    playToTopSpeed(*run->engine);
+    return *run->engine;
 }
 
 void forEachObject(SceneObject& o, const std::function<void(SceneObject&)>& f) {
