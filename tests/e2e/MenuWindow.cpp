@@ -30,42 +30,10 @@ Vec3 MenuWindow::Shot::at(int x, int y) const {
 }
 
 void MenuWindow::SetUp() {
-    EngineFixture::SetUp();
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests open a window: run them under a display (scripts/test starts Xvfb)";
-    static const bool registered = [] {
-        registerPlatformTypes();
-        registerGameTypes();
-        return true;
-    }();
-    (void)registered;
-    std::string error;
-    ASSERT_TRUE(Layers::load(sourceContentDir(), error)) << error;
-    ASSERT_TRUE(engine().loadBuildList(error)) << error;
-    resetRunState();
-    Input::reset();
-    AudioListener::reset();
+    WindowedGame::SetUp();
+    if (HasFatalFailure()) return;
     Random::seed(7);
-    const AppOptions options;
-    installInput(engine(), options);
-    installPhysics(engine(), options);
-    installAnimation(engine(), options);
-    installAudio(engine(), options);
-    ASSERT_TRUE(installRender(engine(), options, error)) << error;
-    installUi(engine(), options);
-    render = engine().system<RenderSystem>();
-    ASSERT_NE(render, nullptr);
-    render->setVsync(false);
     QualitySettings::setQualityLevel(2);
-    ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
-}
-
-void MenuWindow::TearDown() {
-    PrefStore::close();
-    EngineFixture::TearDown();
-    Input::reset();
-    AudioListener::reset();
-    resetRunState();
-    QualitySettings::reset();
 }
 
 void MenuWindow::loadScene(const std::string& name) {

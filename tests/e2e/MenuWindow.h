@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "WindowedGame.h"
 #include "scene/Math.h"
 
-class RenderSystem;
-
-// The game in its real window, in this process: every engine service, the shipped content and a
-// save folder of its own. Tests tap buttons where they are drawn and read back the frames.
-class MenuWindow : public EngineFixture {
+// The game in its real window (WindowedGame) at the menu's quality, for tests that tap buttons
+// where they are drawn and read back the frames.
+class MenuWindow : public WindowedGame {
 public:
     struct Shot {
         int width = 0, height = 0;
@@ -30,7 +28,6 @@ public:
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void loadScene(const std::string& name);
     SceneObject& object(const std::string& path);
@@ -48,7 +45,4 @@ protected:
     void closeGiftPanel();
     // Waits until the named scene is running (the loading screen goes through in the background).
     void waitForScene(const std::string& name, int maxFrames = 600);
-
-    TempDir saves;
-    RenderSystem* render = nullptr;
 };
