@@ -1,5 +1,7 @@
 #include "world/GuardFollow.h"
 
+#include <algorithm>
+
 #include "anim/Animation.h"
 #include "physics/Rigidbody.h"
 #include "scene/Transform.h"
@@ -7,6 +9,16 @@
 #include "time/Time.h"
 
 namespace {
+// The hero is a physics body: contacts with the street moving under him nudge his z a few
+// hundredths either side of his place, and an exact test against 0 sent the rig to the fixed
+// spot on most frames, where it followed neither lane changes nor the flight's height. Only a
+// hero pushed clearly behind his place counts as behind the line.
+constexpr float kBehindTheLine = -0.5f;
+// The view looks down on the hero from behind and has little room below him: easing down at
+// 3 x dt, the rig trailed a hero dropping from a long flight by several units and he fell out of
+// the bottom of the picture. Coming down, the rig keeps within this height above him.
+constexpr float kMostAboveTheHero = 0.5f;
+
 Rigidbody& bodyOf(const SceneObject& o) {
     Rigidbody* body = o.getComponent<Rigidbody>();
     if (!body) throw MissingReference();
@@ -73,10 +85,10 @@ void GuardFollow::lateUpdate() {
     const float dt = Time::deltaTime();
     const float speed = GenerationState::speed;
 
-    if (t.z >= 0.0f) {
+    if (t.z >= kBehindTheLine) {
         if (shake) return;  // the shake owns the rig
         if (!ControllerState::die) posCamera.x = math::lerp(posCamera.x, t.x, 2.0f * speed * dt);
-        posCamera.y = math::lerp(posCamera.y, t.y + height, 3.0f * dt);
+        posCamera.y = std::min(math::lerp(posCamera.y, t.y + height, 3.0f * dt), t.y + height + kMostAboveTheHero);
         posCamera.z = math::lerp(posCamera.z, t.z + distance, speed);  // speed >= 1: exactly on
         rig.setPosition(posCamera);
         const Vec3 euler = rig.eulerAngles();

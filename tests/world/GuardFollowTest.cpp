@@ -195,6 +195,34 @@ TEST_F(GuardFollowTest, TargetBehindTheLineSendsTheRigToAFixedSpot) {
     EXPECT_FLOAT_EQ(rigPos().z, -4.0f);
 }
 
+// Contacts nudge the hero's z a little either side of his place; that is not behind the line.
+TEST_F(GuardFollowTest, AHeroJostledJustBehindHisPlaceIsStillFollowed) {
+    for (float z : {-0.001f, -0.4f}) {
+        SCOPED_TRACE(z);
+        load();
+        engine().runFrames(1);
+        hero->transform().setPosition(Vec3(2.0f, 1.0f, z));
+        engine().runFrames(30);
+        EXPECT_NEAR(rigPos().x, 2.0f, 1e-3f);
+        EXPECT_GT(rigPos().y, 0.5f);
+        EXPECT_FLOAT_EQ(rigPos().z, z - 4.0f);
+    }
+}
+
+// Going up the rig trails the hero as the easing gives; coming down it never stays more than
+// half a unit above him, so a long drop does not leave him under the picture.
+TEST_F(GuardFollowTest, ComingDownTheRigStaysCloseAboveTheHero) {
+    hero->transform().setPosition(Vec3(0.0f, 20.0f, 0.0f));
+    engine().runFrames(1);
+    EXPECT_NEAR(rigPos().y, 20.0f * 3.0f * kFrameTime, 1e-4f);  // eased, far below him
+    follow->posCamera.y = 20.0f;
+    engine().runFrames(1);
+    EXPECT_NEAR(rigPos().y, 20.0f, 1e-4f);
+    hero->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+    engine().runFrames(1);
+    EXPECT_FLOAT_EQ(rigPos().y, 5.5f);
+}
+
 TEST_F(GuardFollowTest, NoTargetLeavesTheRigAlone) {
     follow->target.reset();
     rig->transform().setPosition(Vec3(5.0f, 6.0f, 7.0f));
