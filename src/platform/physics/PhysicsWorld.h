@@ -10,6 +10,7 @@
 #include "physics/Collision.h"
 #include "physics/RaycastHit.h"
 #include "physics/Rigidbody.h"
+#include "physics/TriggerDispatcher.h"
 #include "scene/Ref.h"
 
 class Engine;
@@ -122,7 +123,7 @@ private:
     static inline PhysicsWorld* current_ = nullptr;
 
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
+    TriggerDispatcher dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
