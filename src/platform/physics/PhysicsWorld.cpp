@@ -105,6 +105,7 @@ void PhysicsWorld::pushPoses() {
         const ColliderShape shape = c.shapeFor(pose.scale);
         btCollisionObject& o = *b.object;
         if (!(shape == b.shape)) {
+            if (b.trigger && reshapeTrigger(c, pose, shape)) continue;
             // Bullet caches per-shape work with each pair: take the object out and back in.
             world_.removeCollisionObject(&o);
             b.btShape = makeShape(shape, false);

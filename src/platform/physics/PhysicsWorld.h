@@ -15,6 +15,9 @@
 
 class Engine;
 class SceneObject;
+namespace bullet {
+struct WorldPose;
+}
 
 // What the world keeps for one enabled collider. A solid collider of a body is a child shape
 // of the body's compound; every other collider (static ones, triggers) is a collision object
@@ -115,6 +118,7 @@ private:
     void pullBodies();
     void collectContacts(std::vector<Event>& events);
     void endContacts(Collider& c);
+    bool reshapeTrigger(Collider& c, const bullet::WorldPose& pose, const ColliderShape& shape);
     void dispatch(std::vector<Event>& events);
     void releaseCollider(Collider& c);
     void releaseBody(Rigidbody& rb);

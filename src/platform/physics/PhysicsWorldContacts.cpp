@@ -113,6 +113,26 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
     }
 }
 
+// A trigger's pairs only ask whether the shapes overlap (see TriggerDispatcher) and keep
+// nothing of a shape from one step to the next, so a trigger that changes size (a coin that
+// shrinks on its way to the magnet) takes its new shape where it stands. Taking it out of the
+// world and back, as a solid must be, would insert it into the broadphase afresh at every step.
+bool PhysicsWorld::reshapeTrigger(Collider& c, const WorldPose& pose, const ColliderShape& shape) {
+    ColliderBinding& b = *c.binding_;
+    if (shape.kind != b.shape.kind) return false;
+    std::unique_ptr<btCollisionShape> fresh = makeShape(shape, false);
+    fresh->setUserPointer(&c);
+    btCollisionObject& o = *b.object;
+    o.setCollisionShape(fresh.get());
+    b.btShape = std::move(fresh);
+    b.shape = shape;
+    b.pose = colliderPose(pose, shape);
+    o.setWorldTransform(b.pose);
+    o.setInterpolationWorldTransform(b.pose);
+    world_.updateSingleAabb(&o);
+    return true;
+}
+
 // A collider leaving the world ends its contacts; the exits go out with the next step's reports.
 void PhysicsWorld::endContacts(Collider& c) {
     for (auto it = touching_.begin(); it != touching_.end();) {

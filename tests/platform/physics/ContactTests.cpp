@@ -176,3 +176,40 @@ TEST_F(ContactTest, HooksThatDisableDestroyOrThrowAreContained) {
         }
     }
 }
+
+// A trigger that changes size where it stands (a coin shrinking on its way to the magnet) meets
+// and leaves the others by its new size, and rays see that size too.
+TEST_F(ContactTest, TriggerThatShrinksOrGrowsMeetsOthersByItsNewSize) {
+    SceneObject& field = object("Field", Vec3(0, 0, 0));
+    field.addComponent<Rigidbody>().isKinematic = true;
+    auto& box = field.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(2.0f);
+    field.addComponent<ContactLog>();
+    SceneObject& coin = object("Coin", Vec3(1.4f, 0, 0));  // radius 0.5 reaches into the field by 0.1
+    auto& sphere = coin.addComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.5f;
+    struct Step {
+        float scale;
+        std::vector<std::string> heard;  // by the field, in the frame after the change
+        float rayDistance;               // from x = 3 towards the field
+    };
+    const Step steps[] = {
+        {1.0f, {"Field enter Coin"}, 1.1f},
+        {0.5f, {"Field exit Coin"}, 1.35f},  // radius 0.25: clear by 0.15
+        {0.5f, {}, 1.35f},
+        {0.9f, {"Field enter Coin"}, 1.15f},  // radius 0.45: in by 0.05
+        {0.9f, {"Field stay Coin"}, 1.15f},
+    };
+    for (const Step& s : steps) {
+        ContactLog::lines.clear();
+        coin.transform().setLocalScale(Vec3(s.scale));
+        engine->runFrames(1);
+        EXPECT_EQ(heardBy("Field"), s.heard) << "scale " << s.scale;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(Vec3(3, 0, 0), Vec3(-1, 0, 0), hit, 10.0f, ~0)) << "scale " << s.scale;
+        EXPECT_EQ(hit.collider, &sphere);
+        EXPECT_NEAR(hit.distance, s.rayDistance, 1e-3f) << "scale " << s.scale;
+    }
+}
