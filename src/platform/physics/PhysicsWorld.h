@@ -90,6 +90,7 @@ private:
         }
     };
     struct Touch {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
     };
@@ -136,7 +137,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> dirty_;
     std::vector<Rigidbody*> rebuild_;
-    std::unordered_map<PairKey, Touch, PairHash> touching_;
+    std::vector<Touch> touching_;  // what touched after the last step, in the order reported
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
     bool stepping_ = false;
 };

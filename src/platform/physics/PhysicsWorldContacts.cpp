@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/Engine.h"
 #include "physics/BulletBridge.h"
@@ -26,6 +27,9 @@ PhysicsWorld::Event PhysicsWorld::makeEvent(EventKind kind, Collider& a, Collide
     return e;
 }
 
+// Reports go out in the order Bullet holds its contact manifolds, which follows what the scene
+// did (pairs found, pairs ended), never where the colliders lie in memory: a seeded run with a
+// fixed frame time hears its contacts in the same order every time.
 void PhysicsWorld::collectContacts(std::vector<Event>& events) {
     struct Found {
         Collider* a;
@@ -33,7 +37,8 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         bool trigger;
         std::vector<ContactPoint> points;  // normals towards a
     };
-    std::unordered_map<PairKey, Found, PairHash> now;
+    std::vector<Found> now;
+    std::unordered_map<PairKey, size_t, PairHash> nowIndex;  // into now
     const int manifolds = dispatcher_.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher_.getManifoldByIndexInternal(m);
@@ -56,17 +61,19 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
                 const bool dyn1 = s1.body && !s1.body->binding_->kinematic;
                 if (!dyn0 && !dyn1) continue;
             }
-            const bool swap = s1.collider < s0.collider;
+            // Each pair's sides in the order of their handle slots, not of their addresses:
+            // which side hears of it first is the same in every replay.
+            const bool swap = s1.collider->handleIndex() < s0.collider->handleIndex();
             Collider* a = swap ? s1.collider : s0.collider;
             Collider* b = swap ? s0.collider : s1.collider;
-            auto [it, fresh] = now.try_emplace(PairKey{a, b}, Found{a, b, trigger, {}});
+            const auto [it, fresh] = nowIndex.try_emplace(PairKey{a, b}, now.size());
+            if (fresh) now.push_back(Found{a, b, trigger, {}});
             if (!trigger) {
                 // Bullet's normal points from body 1 towards body 0.
                 const Vec3 n0 = fromBt(pt.m_normalWorldOnB);
                 const Vec3 mid = 0.5f * (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB()));
-                it->second.points.push_back({mid, swap ? -n0 : n0, pt.getDistance()});
+                now[it->second].points.push_back({mid, swap ? -n0 : n0, pt.getDistance()});
             }
-            (void)fresh;
         }
     }
 
@@ -74,12 +81,14 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         Rigidbody* rb = c.binding_->body;
         return rb ? rb->binding_->stepVelocity : Vec3(0.0f);
     };
-    std::unordered_map<PairKey, Touch, PairHash> next;
+    std::unordered_set<PairKey, PairHash> before;
+    before.reserve(touching_.size());
+    for (const Touch& t : touching_) before.insert(t.key);
+    std::vector<Touch> next;
     next.reserve(now.size());
-    for (auto& [key, f] : now) {
-        const auto old = touching_.find(key);
-        const bool was = old != touching_.end();
-        if (!was) {
+    for (Found& f : now) {
+        const PairKey key{f.a, f.b};
+        if (!before.count(key)) {
             if (f.trigger) {
                 events.push_back(makeEvent(EventKind::TriggerEnter, *f.a, *f.b));
             } else {
@@ -95,10 +104,10 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         } else if (f.trigger) {
             events.push_back(makeEvent(EventKind::TriggerStay, *f.a, *f.b));
         }
-        next.emplace(key, Touch{Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger});
+        next.push_back(Touch{key, Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger});
     }
-    for (auto& [key, t] : touching_) {
-        if (now.count(key) || !t.trigger) continue;
+    for (const Touch& t : touching_) {
+        if (nowIndex.count(t.key) || !t.trigger) continue;
         Collider* a = t.a.get();
         Collider* b = t.b.get();
         if (a && b) events.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
@@ -135,16 +144,13 @@ bool PhysicsWorld::reshapeTrigger(Collider& c, const WorldPose& pose, const Coll
 
 // A collider leaving the world ends its contacts; the exits go out with the next step's reports.
 void PhysicsWorld::endContacts(Collider& c) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.a != &c && it->first.b != &c) {
-            ++it;
-            continue;
-        }
-        Collider* a = it->second.a.get();
-        Collider* b = it->second.b.get();
-        if (it->second.trigger && a && b) pendingExits_.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
-        it = touching_.erase(it);
-    }
+    std::erase_if(touching_, [&](const Touch& t) {
+        if (t.key.a != &c && t.key.b != &c) return false;
+        Collider* a = t.a.get();
+        Collider* b = t.b.get();
+        if (t.trigger && a && b) pendingExits_.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
+        return true;
+    });
 }
 
 namespace {

@@ -213,3 +213,23 @@ TEST_F(ContactTest, TriggerThatShrinksOrGrowsMeetsOthersByItsNewSize) {
         EXPECT_NEAR(hit.distance, s.rayDistance, 1e-3f) << "scale " << s.scale;
     }
 }
+
+// Reports of one step come in the order their pairs began to touch, whatever order the colliders
+// were made in or wherever they lie in memory, so a replay hears them in the same order.
+TEST_F(ContactTest, StayReportsComeInTheOrderThePairsBeganToTouch) {
+    SceneObject& field = object("Field", Vec3(-4.6f, 0, 0));  // its leading face at x = 0.4
+    field.addComponent<Rigidbody>().isKinematic = true;
+    auto& zone = field.addComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = Vec3(10, 1, 1);
+    field.addComponent<ContactLog>();
+    for (int x : {3, 1, 4, 2}) box("Coin" + std::to_string(x), Vec3(static_cast<float>(x), 0, 0), Vec3(0.4f), true);
+    for (int i = 0; i < 8; ++i) {
+        field.transform().translate(Vec3(0.5f, 0, 0), Space::World);
+        engine->runFrames(1);
+    }
+    ASSERT_EQ(count("Field enter Coin4"), 1u) << "all four in the field";
+    ContactLog::lines.clear();
+    engine->runFrames(1);
+    EXPECT_EQ(heardBy("Field"), (std::vector<std::string>{"Field stay Coin1", "Field stay Coin2", "Field stay Coin3", "Field stay Coin4"}));
+}
