@@ -21,6 +21,7 @@
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "ui/UiDraw.h"
+#include "ui/UiFonts.h"
 
 namespace {
 constexpr const char* kTitle = "Bazaar Dash";
@@ -37,6 +38,7 @@ std::unique_ptr<RenderSystem> RenderSystem::open(std::string& error, int width, 
 }
 
 bool RenderSystem::init(std::string& error, int width, int height) {
+    UiFonts::startAtlas();  // rasterised while the window and its context open
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless without a display)";
         return false;
@@ -70,14 +72,16 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     glGenBuffers(1, &instanceBuffer_);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
-    ImGui::GetIO().LogFilename = nullptr;
+    ImGui::CreateContext(UiFonts::atlas());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini in the working folder
+    io.LogFilename = nullptr;
+    if (ImFont* f = UiFonts::defaultFont()) io.FontDefault = f;
     ImGui::StyleColorsDark();
-    buildUiFonts();
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
+    uploadFontAtlas();
 
     listener_ = SdlEvents::addListener([this](const SDL_Event& e) { onEvent(e); });
     Log::line(fmt::format("Window {} x {}, {}", width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
@@ -92,6 +96,8 @@ RenderSystem::~RenderSystem() {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    UiFonts::releaseAtlas();
     if (context_) {
         gpu_.clear();
         scene_.reset();
@@ -103,6 +109,40 @@ RenderSystem::~RenderSystem() {
     }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ImGui's GL backend uploads the font atlas as RGBA, four bytes a texel where the atlas has one
+// (16 MB for the game's sizes). It is handed a stand-in atlas (ImGui's own small font) while it
+// makes its shader and buffers; the real atlas goes up as one channel that the sampler reads as
+// white with the glyph's coverage in alpha, which is what the backend's RGBA texture holds.
+void RenderSystem::uploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* atlas = io.Fonts;
+    {
+        ImFontAtlas standIn;
+        io.Fonts = &standIn;
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts = atlas;
+    }
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+    atlas->ClearTexData();  // the pixels are on the GPU; the glyph tables stay
+    Log::line(fmt::format("UI font atlas {} x {}, one byte a texel", w, h));
 }
 
 void RenderSystem::onEvent(const SDL_Event& e) {
@@ -392,9 +432,6 @@ void RenderSystem::countOverdraw(int width, int height) {
 
 void RenderSystem::drawUi() {
     ImGui_ImplOpenGL3_NewFrame();
-    // The font atlas is on the GPU after the first call: its CPU copies (16 MB of RGBA at
-    // 2048 x 2048 and the alpha map) are dropped; the glyph tables stay.
-    if (ImGuiIO& io = ImGui::GetIO(); io.Fonts->TexID && (io.Fonts->TexPixelsRGBA32 || io.Fonts->TexPixelsAlpha8)) io.Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 size = ImGui::GetIO().DisplaySize;

@@ -89,10 +89,12 @@ private:
     void drawScene(int width, int height);
     void drawUi();
     void countOverdraw(int width, int height);
+    void uploadFontAtlas();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool imgui_ = false;
+    unsigned fontTexture_ = 0;
     int listener_ = 0;
     bool frameReady_ = false;
     int64_t framesDrawn_ = 0;

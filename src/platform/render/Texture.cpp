@@ -2,11 +2,36 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 
 #include "scene/ContentFile.h"
+
+namespace {
+// Every mip level, each a box-filtered half of the one above, made here rather than by
+// glGenerateMipmap: a software rasteriser (llvmpipe) generates mipmaps by drawing, and the
+// first call compiles its blit shaders, over 100 ms of the first frame.
+void uploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.empty() ? nullptr : rgba.data());
+    int level = 0;
+    std::vector<uint8_t> above = rgba, below;
+    while ((width > 1 || height > 1) && !rgba.empty()) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        below.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        // As GL does it: colour and alpha filtered alike, no weighting by alpha.
+        stbir_resize_uint8_generic(above.data(), width, height, width * 4, below.data(), w, h, w * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
+                                   STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        width = w;
+        height = h;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+}
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { setPixels(width, height, std::move(rgba)); }
 
@@ -72,9 +97,7 @@ unsigned Texture::glId() const {
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels_.empty() ? nullptr : pixels_.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(width_, height_, pixels_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

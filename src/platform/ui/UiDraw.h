@@ -5,7 +5,7 @@
 
 struct ImDrawList;
 
-// Adds DejaVu Sans (Latin and Cyrillic glyphs) to ImGui's font atlas at the sizes the canvas
+// Adds DejaVu Sans (Latin and Cyrillic glyphs) to the current context's font atlas at the sizes the canvas
 // uses. Call once after ImGui::CreateContext() and before the first frame (before the GL
 // backend builds its font texture). Logs and falls back to ImGui's own font if the file is missing.
 void buildUiFonts();
