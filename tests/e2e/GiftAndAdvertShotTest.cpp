@@ -6,23 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "WindowedGame.h"
 #include "ads/MobileAds.h"
-#include "app/AppOptions.h"
-#include "app/PlatformModules.h"
-#include "audio/AudioListener.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
-#include "core/SaveSystem.h"
 #include "ads/HouseAdNetwork.h"
-#include "game/GameRegistry.h"
 #include "input/Input.h"
 #include "input/InputInjector.h"
-#include "prefs/PrefStore.h"
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
-#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "screens/AdsManager.h"
 #include "time/Dates.h"
@@ -36,59 +29,31 @@ struct Rgb {
     int r, g, b;
 };
 
-class GiftAndAdvertShotTest : public EngineFixture {
+class GiftAndAdvertShotTest : public WindowedGame {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
-        static bool registered = false;
-        if (!registered) {
-            registerPlatformTypes();
-            registerGameTypes();
-            registered = true;
-        }
-        std::string error;
-        ASSERT_TRUE(Layers::load(sourceContentDir(), error)) << error;
-        resetRunState();
-        Input::reset();
-        AudioListener::reset();
+        WindowedGame::SetUp();
+        if (HasFatalFailure()) return;
         HouseAdNetwork::get().reset();
         ::setenv("LC_TIME", "C", 1);
         Dates::setClock([] { return DateTime{2026, 12, 23, 11, 0, 0}; });
-        QualitySettings::reset();
+        std::string error;
         ASSERT_TRUE(QualitySettings::load(sourceContentDir() / "quality.json", error)) << error;
         QualitySettings::setQualityLevel(2);
-        AppOptions opts;
-        installInput(engine(), opts);
-        installPhysics(engine(), opts);
-        installAnimation(engine(), opts);
-        installAudio(engine(), opts);
-        ASSERT_TRUE(installRender(engine(), opts, error)) << error;
-        installUi(engine(), opts);
-        render_ = engine().system<RenderSystem>();
-        ASSERT_NE(render_, nullptr);
-        render_->setVsync(false);
-        ASSERT_TRUE(SaveSystem::start(saves_.path(), sourceContentDir(), error)) << error;
         ASSERT_TRUE(engine().loadSceneNow("menu", error)) << error;
     }
     void TearDown() override {
-        PrefStore::close();
         HouseAdNetwork::get().reset();
         Dates::setClock({});
-        engine_.reset();
-        Input::reset();
-        AudioListener::reset();
-        resetRunState();
-        QualitySettings::reset();
-        EngineFixture::TearDown();
+        WindowedGame::TearDown();
     }
     // Draws a few frames and keeps the picture (and a copy in BD_SHOT_DIR when it is set).
     void shot(const std::string& name, int frames = 3) {
         engine().runFrames(frames);
-        px_ = render_->readPixels(w_, h_);
+        px_ = render->readPixels(w_, h_);
         if (const char* dir = std::getenv("BD_SHOT_DIR")) {
             std::string error;
-            render_->writeScreenshot(std::filesystem::path(dir) / (name + ".png"), error);
+            render->writeScreenshot(std::filesystem::path(dir) / (name + ".png"), error);
         }
     }
     Rgb at(int x, int y) const {
@@ -121,8 +86,6 @@ protected:
         engine().runFrames(3);
     }
 
-    TempDir saves_;
-    RenderSystem* render_ = nullptr;
     std::vector<uint8_t> px_;
     int w_ = 0, h_ = 0;
 };
