@@ -15,6 +15,7 @@
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "input/Input.h"
+#include "input/SwipeTouches.h"
 #include "log/Log.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
@@ -274,38 +275,23 @@ void Controller::crouchTimer() {
 void Controller::obstacleProbeOrigin() { dieRay = crouch ? dieRaycastDown : dieRaycastUp; }
 
 void Controller::touchSwipes() {
-    for (const Touch& touch : Input::touches()) {
-        switch (touch.phase) {
-            case TouchPhase::Began:
-                initialTouch = touch;
-                break;
-            case TouchPhase::Moved: {
-                if (hasSwiped) break;
-                const float dx = initialTouch.position.x - touch.position.x;
-                const float dy = initialTouch.position.y - touch.position.y;
-                distance = std::sqrt(dx * dx + dy * dy);
-                // A short movement is measured again when the finger moves on.
-                if (distance <= kSwipeMinPixels) break;
-                if (std::abs(dx) > std::abs(dy)) {
-                    if (dx > 0) Left();
-                    else Right();
-                } else {
-                    // A diagonal counts as vertical; y grows upwards, so dy > 0 is a finger moving down.
-                    if (dy > 0) iRoll();
-                    else iJump();
-                }
-                hasSwiped = true;
-                break;
-            }
-            case TouchPhase::Ended:
-                initialTouch = Touch{};
-                hasSwiped = false;
-                break;
-            case TouchPhase::Stationary:
-            case TouchPhase::Canceled:
-                break;
+    readSwipeTouches(initialTouch, hasSwiped, [this](const Touch& touch) {
+        if (hasSwiped) return;
+        const float dx = initialTouch.position.x - touch.position.x;
+        const float dy = initialTouch.position.y - touch.position.y;
+        distance = std::sqrt(dx * dx + dy * dy);
+        // A short movement is measured again when the finger moves on.
+        if (distance <= kSwipeMinPixels) return;
+        if (std::abs(dx) > std::abs(dy)) {
+            if (dx > 0) Left();
+            else Right();
+        } else {
+            // A diagonal counts as vertical; y grows upwards, so dy > 0 is a finger moving down.
+            if (dy > 0) iRoll();
+            else iJump();
         }
-    }
+        hasSwiped = true;
+    });
 }
 
 void Controller::keys() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/Input.h"
+#include "input/SwipeTouches.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
@@ -12,26 +12,11 @@ void CharRotate::update() {
     if (hasSwiped && deltaX > 0.0f) Player->transform().rotate(Vec3(0.0f, kDegreesPerFrame, 0.0f), Space::Self);
     if (hasSwiped && deltaX < 0.0f) Player->transform().rotate(Vec3(0.0f, -kDegreesPerFrame, 0.0f), Space::Self);
 
-    for (const Touch& touch : Input::touches()) {
-        switch (touch.phase) {
-            case TouchPhase::Began:
-                initialTouch = touch;
-                break;
-            case TouchPhase::Moved:
-                if (!hasSwiped) {
-                    deltaX = initialTouch.position.x - touch.position.x;
-                    distance = std::fabs(deltaX);
-                    if (distance != 0.0f) hasSwiped = true;
-                }
-                break;
-            case TouchPhase::Ended:
-                initialTouch = Touch{};
-                hasSwiped = false;
-                break;
-            case TouchPhase::Stationary:
-            case TouchPhase::Canceled:
-                // A cancelled touch leaves the swipe on until some later touch ends.
-                break;
-        }
-    }
+    // A cancelled touch leaves the swipe on until some later touch ends.
+    readSwipeTouches(initialTouch, hasSwiped, [this](const Touch& touch) {
+        if (hasSwiped) return;
+        deltaX = initialTouch.position.x - touch.position.x;
+        distance = std::fabs(deltaX);
+        if (distance != 0.0f) hasSwiped = true;
+    });
 }
