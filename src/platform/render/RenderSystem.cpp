@@ -148,6 +148,7 @@ void RenderSystem::uploadFontAtlas() {
 void RenderSystem::onEvent(const SDL_Event& e) {
     if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+    shotKey_.onEvent(e);
 }
 
 void RenderSystem::toggleFullscreen() {
@@ -244,6 +245,7 @@ void RenderSystem::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     drawUi();
+    if (shotKey_.wanted()) shotKey_.write(w, h);
 
     // A copy of the finished frame for screenshots, only when they are asked for.
     if (kept_) {

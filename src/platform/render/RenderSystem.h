@@ -10,6 +10,7 @@
 #include "render/GpuResources.h"
 #include "render/QualitySettings.h"
 #include "render/RenderTarget.h"
+#include "render/ScreenshotKey.h"
 #include "render/Shaders.h"
 #include "scene/Math.h"
 
@@ -80,6 +81,8 @@ public:
     // Of the last frame drawn in the overdraw view at a level without multisampling.
     const OverdrawStats& overdraw() const { return overdraw_; }
     int64_t framesDrawn() const { return framesDrawn_; }
+    // Where F12 writes its screenshots (off while empty).
+    void setScreenshotFolder(const std::filesystem::path& folder) { shotKey_.setFolder(folder); }
 
 private:
     RenderSystem() = default;
@@ -102,6 +105,7 @@ private:
     DebugView debugView_ = DebugView::None;
     float overdrawStep_ = 1.0f / 16.0f;
     OverdrawStats overdraw_;
+    ScreenshotKey shotKey_;
 
     GpuResources gpu_;
     unsigned instanceBuffer_ = 0;
