@@ -54,6 +54,21 @@ WorldPose worldPose(const Transform& t) {
     return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
 }
 
+WorldPose poseInRoot(const Transform& t, const SceneObject*& root) {
+    const SceneObject* parent = t.parent();
+    if (!parent) {
+        root = &t.object();
+        return {Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), t.localScale()};
+    }
+    const WorldPose p = poseInRoot(parent->transform(), root);
+    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
+}
+
+btTransform rootFrame(const SceneObject& root) {
+    const Transform& t = root.transform();
+    return btTransform(bt(t.localRotation()), bt(t.localPosition()));
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild) {
     return bodyChild ? buildShape<LeadShape>(s) : buildShape<Plain>(s);
 }

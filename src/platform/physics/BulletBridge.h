@@ -8,13 +8,16 @@
 #include "physics/Collider.h"
 #include "scene/Math.h"
 
+class SceneObject;
 class Transform;
 
 namespace bullet {
 
-// Which of ours a Bullet collision object is (its user pointer is then a Collider or a Rigidbody).
+// Which of ours a Bullet collision object is (its user pointer is then a Collider, a Rigidbody
+// or a ColliderGroup).
 constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
+constexpr int kGroupTag = 3;
 // A solid pair counts as touching within this gap; Bullet keeps contact points a little longer.
 constexpr float kTouchGap = 0.01f;
 // Contacts are looked for this far ahead of touching, and kept until this far apart (Bullet
@@ -40,9 +43,24 @@ struct WorldPose {
 // building matrices: cheap enough to run for every static collider at every step).
 WorldPose worldPose(const Transform& t);
 
+// The same composition below the top-level object only: the pose in the top-level object's
+// frame (its scale applied, its position and rotation left out), and that object.
+WorldPose poseInRoot(const Transform& t, const SceneObject*& root);
+
 inline btTransform colliderPose(const WorldPose& object, const ColliderShape& shape) {
     return btTransform(bt(object.rotation), bt(object.position + object.rotation * shape.offset));
 }
+
+// A group child's pose. A sphere is the same whichever way it faces: a spinning coin keeps
+// the pose it had, and its group is not touched.
+inline btTransform groupChildPose(const WorldPose& inRoot, const ColliderShape& shape) {
+    const btVector3 centre = bt(inRoot.position + inRoot.rotation * shape.offset);
+    if (shape.kind == ColliderShape::Kind::Sphere) return btTransform(btQuaternion::getIdentity(), centre);
+    return btTransform(bt(inRoot.rotation), centre);
+}
+
+// The frame a group's children are posed in: the top-level object's position and rotation.
+btTransform rootFrame(const SceneObject& root);
 
 // The Bullet shape of a collider; a body's child reports bounds that reach ahead by kChildLead.
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild);

@@ -61,6 +61,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 int PhysicsWorld::layerOf(const btCollisionObject& o) const {
     if (o.getUserIndex() == kBodyTag) return static_cast<const Rigidbody*>(o.getUserPointer())->object().layer();
+    if (o.getUserIndex() == kGroupTag) return static_cast<const ColliderGroup*>(o.getUserPointer())->key.layer;
     return static_cast<const Collider*>(o.getUserPointer())->object().layer();
 }
 
@@ -75,6 +76,11 @@ PhysicsWorld::Side PhysicsWorld::sideOf(const btCollisionObject* o, int childInd
     if (o->getUserIndex() == kColliderTag) {
         auto* c = static_cast<Collider*>(o->getUserPointer());
         return {c, c->binding_->body};
+    }
+    if (o->getUserIndex() == kGroupTag) {
+        const auto* g = static_cast<const ColliderGroup*>(o->getUserPointer());
+        if (childIndex < 0 || childIndex >= static_cast<int>(g->members.size())) return {};
+        return {g->members[static_cast<size_t>(childIndex)], nullptr};
     }
     return {};
 }
@@ -100,6 +106,10 @@ void PhysicsWorld::pushPoses() {
             attach(c);
             continue;
         }
+        if (b.group) {
+            pushGroupChild(c);
+            continue;
+        }
         if (b.child || !b.inWorld) continue;  // children go with their body
         const WorldPose pose = worldPose(c.transform());
         const ColliderShape shape = c.shapeFor(pose.scale);
@@ -116,7 +126,7 @@ void PhysicsWorld::pushPoses() {
             o.setWorldTransform(b.pose);
             o.setInterpolationWorldTransform(b.pose);
             addToWorld(o);
-            o.forceActivationState(b.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            o.forceActivationState(DISABLE_DEACTIVATION);
             continue;
         }
         const btTransform t = colliderPose(pose, shape);
@@ -152,6 +162,7 @@ void PhysicsWorld::pushPoses() {
         }
         if (b.rebuild) rebuild_.push_back(rb);
     }
+    pushGroupPoses();
     syncStructure();
     retired.clear();
     for (Rigidbody* rb : bodies_) pushBody(*rb);

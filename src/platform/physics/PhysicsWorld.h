@@ -19,20 +19,55 @@ namespace bullet {
 struct WorldPose;
 }
 
+struct ColliderGroup;
+
 // What the world keeps for one enabled collider. A solid collider of a body is a child shape
-// of the body's compound; every other collider (static ones, triggers) is a collision object
-// of its own, flagged kinematic: it is moved by its transform, never by the solver.
+// of the body's compound; a collider without a body is a child shape of its group's compound
+// (see ColliderGroup); a body's trigger is a collision object of its own, flagged kinematic:
+// it is moved by its transform, never by the solver.
 struct ColliderBinding {
     int index = -1;  // in PhysicsWorld::colliders_
     bool dirty = false;
     ColliderShape shape;
     std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;  // standalone colliders only
+    std::unique_ptr<btCollisionObject> object;  // a body's triggers only
     bool inWorld = false;
     Rigidbody* body = nullptr;  // the body it belongs to
     bool child = false;         // part of the body's compound
     bool trigger = false;
+    ColliderGroup* group = nullptr;  // the group it is a child of (colliders without a body)
+    int childIndex = -1;             // its place in the group's compound
+    // A group child's pose as last computed: the world scale, the top-level object's scale, and
+    // the change stamp then (a transform below the top with a newer stamp has moved since).
+    Vec3 scale{1.0f};
+    Vec3 rootScale{1.0f};
+    uint64_t seen = 0;
     btTransform pose = btTransform::getIdentity();  // last pose given to Bullet (relative for children)
+};
+
+// The colliders without a body under one top-level object (a block of the track) that share a
+// layer and the trigger flag: one compound, one collision object, one broadphase entry. The
+// object is posed as the top-level object (position and rotation; its scale is in the child
+// shapes), so the block's move is one bounds update and its children stay where they are in it.
+struct ColliderGroup {
+    struct Key {
+        const SceneObject* root = nullptr;
+        int layer = 0;
+        bool trigger = false;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.root) ^ (static_cast<size_t>(k.layer) << 1 | (k.trigger ? 1u : 0u));
+        }
+    };
+    Key key;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<Collider*> members;  // members[i] is the compound's child i
+    bool inWorld = false;
+    bool queued = false;    // in PhysicsWorld::staleGroups_: its broadphase bounds are refreshed at the next sync
+    bool reshaped = false;  // a child left or moved: the compound's own bounds are recomputed first
 };
 
 struct BodyBinding {
@@ -73,6 +108,8 @@ public:
 
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
+    // Collision objects in Bullet's broadphase: bodies, bodies' triggers and groups.
+    size_t broadphaseEntries() const { return static_cast<size_t>(world_.getNumCollisionObjects()); }
 
 private:
     struct Side {
@@ -110,6 +147,12 @@ private:
     void syncStructure();
     void attach(Collider& c);
     void detach(Collider& c);
+    void joinGroup(Collider& c, const ColliderGroup::Key& key);
+    void pushGroupChild(Collider& c);
+    void leaveGroup(Collider& c);
+    void queueGroup(ColliderGroup& g, bool reshaped);
+    void pushGroupPoses();
+    void refreshGroups();
     void addToWorld(btCollisionObject& o);
     void recordBounds(btCollisionObject& o);
     void rebuildBody(Rigidbody& rb);
@@ -137,6 +180,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> dirty_;
     std::vector<Rigidbody*> rebuild_;
+    std::unordered_map<ColliderGroup::Key, std::unique_ptr<ColliderGroup>, ColliderGroup::KeyHash> groups_;
+    std::vector<ColliderGroup*> staleGroups_;
     std::vector<Touch> touching_;  // what touched after the last step, in the order reported
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
     bool stepping_ = false;

@@ -8,6 +8,7 @@
 #include "physics/BulletBridge.h"
 #include "physics/Physics.h"
 #include "scene/SceneObject.h"
+#include "scene/Transform.h"
 
 using namespace bullet;
 
@@ -121,6 +122,7 @@ void PhysicsWorld::syncStructure() {
         batch.swap(rebuild_);
         for (Rigidbody* rb : batch) rebuildBody(*rb);
     }
+    refreshGroups();
 }
 
 // Puts a collider where it belongs now: into its body's compound or into the world on its own.
@@ -134,11 +136,14 @@ void PhysicsWorld::attach(Collider& c) {
                 break;
             }
     const bool child = want && !c.isTrigger;
-    const WorldPose pose = worldPose(c.transform());
+    const SceneObject* root = nullptr;
+    const WorldPose pose = want ? worldPose(c.transform()) : poseInRoot(c.transform(), root);
     const ColliderShape shape = c.shapeFor(pose.scale);
     const bool shapeChanged = !b.btShape || !(shape == b.shape);
-    const bool placed = b.child || b.inWorld;
-    if (placed && b.body == want && b.child == child && b.trigger == c.isTrigger && !shapeChanged) return;
+    const bool placed = b.child || b.inWorld || b.group;
+    const ColliderGroup::Key key{root, c.object().layer(), c.isTrigger};
+    const bool sameGroup = want ? !b.group : b.group && b.group->key == key;
+    if (placed && b.body == want && b.child == child && b.trigger == c.isTrigger && sameGroup && !shapeChanged) return;
 
     const bool reshape = shapeChanged || child != b.child;  // children's shapes reach ahead
     detach(c);
@@ -159,6 +164,14 @@ void PhysicsWorld::attach(Collider& c) {
         }
         return;
     }
+    if (!want) {
+        b.pose = groupChildPose(pose, shape);
+        b.scale = pose.scale;
+        b.rootScale = root->transform().localScale();
+        b.seen = Transform::lastChangeStamp();
+        joinGroup(c, key);
+        return;
+    }
     if (!b.object) {
         b.object = std::make_unique<btCollisionObject>();
         b.object->setUserPointer(&c);
@@ -173,9 +186,8 @@ void PhysicsWorld::attach(Collider& c) {
     o.setWorldTransform(b.pose);
     o.setInterpolationWorldTransform(b.pose);
     addToWorld(o);
-    // Static ones sleep (their bounds are refreshed by hand when they move); a body's trigger
-    // stays awake so that it meets static colliders.
-    o.forceActivationState(want ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // A body's trigger stays awake so that it meets static colliders.
+    o.forceActivationState(DISABLE_DEACTIVATION);
     b.inWorld = true;
 }
 
@@ -199,6 +211,7 @@ void PhysicsWorld::detach(Collider& c) {
         world_.removeCollisionObject(b.object.get());
         b.inWorld = false;
     }
+    if (b.group) leaveGroup(c);
     if (b.body) {
         BodyBinding& body = *b.body->binding_;
         std::erase(body.attached, &c);

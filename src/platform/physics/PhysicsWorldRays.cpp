@@ -78,6 +78,28 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
             if (o->getUserIndex() == kColliderTag) {
                 auto* c = static_cast<Collider*>(o->getUserPointer());
                 if (wanted(*c)) test(*c, o->getWorldTransform(), *o->getCollisionShape(), o);
+            } else if (o->getUserIndex() == kGroupTag) {
+                // The group's children through the compound's own tree, in the group's frame.
+                const auto& g = *static_cast<const ColliderGroup*>(o->getUserPointer());
+                const btTransform& frame = o->getWorldTransform();
+                struct Leaves : btDbvt::ICollide {
+                    Closest* ray;
+                    const ColliderGroup* group;
+                    const btTransform* frame;
+                    btCollisionObject* owner;
+                    void Process(const btDbvtNode* leaf) override {
+                        const int i = leaf->dataAsInt;
+                        Collider& c = *group->members[static_cast<size_t>(i)];
+                        if (!ray->wanted(c)) return;
+                        const btCompoundShape& compound = *group->compound;
+                        ray->test(c, *frame * compound.getChildTransform(i), *compound.getChildShape(i), owner);
+                    }
+                } leaves;
+                leaves.ray = this;
+                leaves.group = &g;
+                leaves.frame = &frame;
+                leaves.owner = o;
+                btDbvt::rayTest(g.compound->getDynamicAabbTree()->m_root, frame.invXform(from), frame.invXform(to), leaves);
             } else if (o->getUserIndex() == kBodyTag) {
                 const btCompoundShape& compound = *static_cast<Rigidbody*>(o->getUserPointer())->binding_->compound;
                 for (int i = 0; i < compound.getNumChildShapes(); ++i) {

@@ -66,6 +66,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keep
     const Vec3 worldPos = c.transform_.position();
     const Quat worldRot = c.transform_.rotation();
     c.transform_.parent_ = this;
+    c.transform_.touch();
     transform_.children_.push_back(&c);
     ownedChildren_.push_back(std::move(child));
     if (keepWorldPose) {
@@ -86,6 +87,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
     auto& ch = transform_.children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &child), ch.end());
     child.transform_.parent_ = nullptr;
+    child.transform_.touch();
     return out;
 }
 

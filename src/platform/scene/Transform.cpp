@@ -11,6 +11,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(p) : p;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -24,6 +25,7 @@ void Transform::setRotation(const Quat& q) {
     } else {
         localRotation_ = glm::normalize(glm::inverse(parent_->transform().rotation()) * q);
     }
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -43,6 +45,7 @@ void Transform::rotate(const Vec3& eulerDegrees, Space space) {
     const Quat r = math::fromEuler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * r);
+        touch();
     } else {
         const Quat world = rotation();
         setRotation(r * world);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +18,25 @@ public:
     SceneObject& object() const { return *owner_; }
 
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(const Vec3& deg) { localRotation_ = math::fromEuler(deg); }
+    void setLocalEulerAngles(const Vec3& deg) {
+        localRotation_ = math::fromEuler(deg);
+        touch();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -54,8 +67,17 @@ public:
     // A direct child by name, or a descendant by "a/b/c" path; null when absent.
     SceneObject* find(std::string_view path) const;
 
+    // Set from one program-wide counter at every change of the local pose or of the parent: a
+    // stamp above one read earlier means this transform changed since (what follows an object
+    // cheaply, without comparing poses).
+    uint64_t changeStamp() const { return stamp_; }
+    static uint64_t lastChangeStamp() { return lastStamp_; }
+
 private:
     friend class SceneObject;
+    void touch() { stamp_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
+    uint64_t stamp_ = 0;
     SceneObject* owner_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;  // owned by the SceneObject

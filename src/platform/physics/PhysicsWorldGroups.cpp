@@ -1,0 +1,137 @@
+// Colliders without a body, grouped by their top-level object, layer and trigger flag: each
+// group is one compound in the broadphase, so moving a block of the track costs one bounds
+// update however many colliders it holds.
+#include "physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "physics/BulletBridge.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+
+using namespace bullet;
+
+// Adds a collider (its shape made, b.pose set in the root's frame) to the group of `key`,
+// making the group when it is the first.
+void PhysicsWorld::joinGroup(Collider& c, const ColliderGroup::Key& key) {
+    std::unique_ptr<ColliderGroup>& slot = groups_[key];
+    if (!slot) {
+        slot = std::make_unique<ColliderGroup>();
+        ColliderGroup& g = *slot;
+        g.key = key;
+        g.compound = std::make_unique<btCompoundShape>(true, 0);
+        g.object = std::make_unique<btCollisionObject>();
+        g.object->setUserPointer(&g);
+        g.object->setUserIndex(kGroupTag);
+        g.object->setCollisionShape(g.compound.get());
+        int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        g.object->setCollisionFlags(flags);
+        const btTransform frame = rootFrame(*key.root);
+        g.object->setWorldTransform(frame);
+        g.object->setInterpolationWorldTransform(frame);
+    }
+    ColliderGroup& g = *slot;
+    ColliderBinding& b = *c.binding_;
+    b.group = &g;
+    b.childIndex = static_cast<int>(g.members.size());
+    g.members.push_back(&c);
+    g.compound->addChildShape(b.pose, b.btShape.get());
+    queueGroup(g, false);
+}
+
+// Takes a collider out of its group's compound at once (its shape may be about to go); the last
+// child takes its place. An empty group leaves the world.
+void PhysicsWorld::leaveGroup(Collider& c) {
+    ColliderBinding& b = *c.binding_;
+    ColliderGroup& g = *b.group;
+    const int i = b.childIndex;
+    g.compound->removeChildShapeByIndex(i);
+    g.members[static_cast<size_t>(i)] = g.members.back();
+    g.members[static_cast<size_t>(i)]->binding_->childIndex = i;
+    g.members.pop_back();
+    b.group = nullptr;
+    b.childIndex = -1;
+    if (!g.members.empty()) {
+        queueGroup(g, true);
+        return;
+    }
+    if (g.inWorld) world_.removeCollisionObject(g.object.get());
+    if (g.queued) std::erase(staleGroups_, &g);
+    const ColliderGroup::Key key = g.key;  // not a reference into what is erased
+    groups_.erase(key);
+}
+
+void PhysicsWorld::queueGroup(ColliderGroup& g, bool reshaped) {
+    g.reshaped = g.reshaped || reshaped;
+    if (g.queued) return;
+    g.queued = true;
+    staleGroups_.push_back(&g);
+}
+
+// A group child that moved inside its block, changed shape, layer or block. Only what lies
+// below the top-level object is looked at: the block's own move is the group's.
+void PhysicsWorld::pushGroupChild(Collider& c) {
+    ColliderBinding& b = *c.binding_;
+    ColliderGroup& g = *b.group;
+    bool moved = false;
+    const Transform* t = &c.transform();
+    for (const SceneObject* p = t->parent(); p; p = t->parent()) {
+        moved = moved || t->changeStamp() > b.seen;
+        t = &p->transform();
+    }
+    const SceneObject* root = &t->object();
+    if (root != g.key.root || c.object().layer() != g.key.layer) {
+        attach(c);
+        return;
+    }
+    if (!moved && t->localScale() == b.rootScale) {
+        if (!(c.shapeFor(b.scale) == b.shape)) attach(c);
+        return;
+    }
+    const WorldPose pose = poseInRoot(c.transform(), root);
+    b.scale = pose.scale;
+    b.rootScale = t->localScale();
+    b.seen = Transform::lastChangeStamp();
+    const ColliderShape shape = c.shapeFor(pose.scale);
+    if (!(shape == b.shape)) {
+        attach(c);
+        return;
+    }
+    const btTransform inGroup = groupChildPose(pose, shape);
+    if (inGroup == b.pose) return;
+    b.pose = inGroup;
+    g.compound->updateChildTransform(b.childIndex, inGroup, false);
+    queueGroup(g, true);
+}
+
+// The groups' poses from their top-level objects, once every member has been checked to still
+// belong to its group (so each group's object is a live member's top-level object).
+void PhysicsWorld::pushGroupPoses() {
+    for (auto& [key, g] : groups_) {
+        const btTransform frame = rootFrame(*key.root);
+        btCollisionObject& o = *g->object;
+        if (frame == o.getWorldTransform()) continue;
+        o.setWorldTransform(frame);
+        o.setInterpolationWorldTransform(frame);
+        queueGroup(*g, false);
+    }
+}
+
+// New groups into the world, changed ones' bounds to the broadphase.
+void PhysicsWorld::refreshGroups() {
+    for (ColliderGroup* g : staleGroups_) {
+        g->queued = false;
+        if (g->reshaped) g->compound->recalculateLocalAabb();
+        g->reshaped = false;
+        if (!g->inWorld) {
+            addToWorld(*g->object);
+            // Static: asleep, its bounds refreshed by hand when it moves.
+            g->object->forceActivationState(ISLAND_SLEEPING);
+            g->inWorld = true;
+        } else {
+            world_.updateSingleAabb(g->object.get());
+        }
+    }
+    staleGroups_.clear();
+}
