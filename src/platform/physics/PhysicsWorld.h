@@ -62,6 +62,7 @@ struct ColliderGroup {
         }
     };
     Key key;
+    size_t index = 0;  // in PhysicsWorld::groupList_
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> object;
     std::vector<Collider*> members;  // members[i] is the compound's child i
@@ -149,6 +150,7 @@ private:
     void detach(Collider& c);
     void joinGroup(Collider& c, const ColliderGroup::Key& key);
     void pushGroupChild(Collider& c);
+    bool reshapeGroupChild(Collider& c, const ColliderShape& shape);
     void leaveGroup(Collider& c);
     void queueGroup(ColliderGroup& g, bool reshaped);
     void pushGroupPoses();
@@ -180,7 +182,10 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> dirty_;
     std::vector<Rigidbody*> rebuild_;
-    std::unordered_map<ColliderGroup::Key, std::unique_ptr<ColliderGroup>, ColliderGroup::KeyHash> groups_;
+    // The groups in the order they were made (what the step walks: never in the order of the
+    // top-level objects' addresses, so a replay does the same work in the same order).
+    std::vector<std::unique_ptr<ColliderGroup>> groupList_;
+    std::unordered_map<ColliderGroup::Key, ColliderGroup*, ColliderGroup::KeyHash> groups_;
     std::vector<ColliderGroup*> staleGroups_;
     std::vector<Touch> touching_;  // what touched after the last step, in the order reported
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step

@@ -14,11 +14,13 @@ using namespace bullet;
 // Adds a collider (its shape made, b.pose set in the root's frame) to the group of `key`,
 // making the group when it is the first.
 void PhysicsWorld::joinGroup(Collider& c, const ColliderGroup::Key& key) {
-    std::unique_ptr<ColliderGroup>& slot = groups_[key];
+    ColliderGroup*& slot = groups_[key];
     if (!slot) {
-        slot = std::make_unique<ColliderGroup>();
+        groupList_.push_back(std::make_unique<ColliderGroup>());
+        slot = groupList_.back().get();
         ColliderGroup& g = *slot;
         g.key = key;
+        g.index = groupList_.size() - 1;
         g.compound = std::make_unique<btCompoundShape>(true, 0);
         g.object = std::make_unique<btCollisionObject>();
         g.object->setUserPointer(&g);
@@ -58,8 +60,11 @@ void PhysicsWorld::leaveGroup(Collider& c) {
     }
     if (g.inWorld) world_.removeCollisionObject(g.object.get());
     if (g.queued) std::erase(staleGroups_, &g);
-    const ColliderGroup::Key key = g.key;  // not a reference into what is erased
-    groups_.erase(key);
+    groups_.erase(g.key);
+    const size_t at = g.index;
+    groupList_[at] = std::move(groupList_.back());
+    groupList_[at]->index = at;
+    groupList_.pop_back();
 }
 
 void PhysicsWorld::queueGroup(ColliderGroup& g, bool reshaped) {
@@ -85,31 +90,45 @@ void PhysicsWorld::pushGroupChild(Collider& c) {
         attach(c);
         return;
     }
-    if (!moved && t->localScale() == b.rootScale) {
-        if (!(c.shapeFor(b.scale) == b.shape)) attach(c);
-        return;
-    }
+    if (!moved && t->localScale() == b.rootScale && c.shapeFor(b.scale) == b.shape) return;
     const WorldPose pose = poseInRoot(c.transform(), root);
     b.scale = pose.scale;
     b.rootScale = t->localScale();
     b.seen = Transform::lastChangeStamp();
     const ColliderShape shape = c.shapeFor(pose.scale);
-    if (!(shape == b.shape)) {
+    const bool reshaped = !(shape == b.shape);
+    if (reshaped && !reshapeGroupChild(c, shape)) {
         attach(c);
         return;
     }
     const btTransform inGroup = groupChildPose(pose, shape);
-    if (inGroup == b.pose) return;
+    if (!reshaped && inGroup == b.pose) return;
     b.pose = inGroup;
     g.compound->updateChildTransform(b.childIndex, inGroup, false);
     queueGroup(g, true);
 }
 
+// A child that changes size but not kind (a coin shrinking on its way to the magnet) swaps its
+// shape where it stands: the pairs' algorithms read the shapes afresh at every test and keep
+// none. Another kind of shape leaves the group and joins it again, so the pairs start over.
+bool PhysicsWorld::reshapeGroupChild(Collider& c, const ColliderShape& shape) {
+    ColliderBinding& b = *c.binding_;
+    if (shape.kind != b.shape.kind) return false;
+    std::unique_ptr<btCollisionShape> fresh = makeShape(shape, false);
+    fresh->setUserPointer(&c);
+    btCompoundShapeChild& child = b.group->compound->getChildList()[b.childIndex];
+    child.m_childShape = fresh.get();
+    child.m_childMargin = fresh->getMargin();
+    b.btShape = std::move(fresh);
+    b.shape = shape;
+    return true;
+}
+
 // The groups' poses from their top-level objects, once every member has been checked to still
 // belong to its group (so each group's object is a live member's top-level object).
 void PhysicsWorld::pushGroupPoses() {
-    for (auto& [key, g] : groups_) {
-        const btTransform frame = rootFrame(*key.root);
+    for (const auto& g : groupList_) {
+        const btTransform frame = rootFrame(*g->key.root);
         btCollisionObject& o = *g->object;
         if (frame == o.getWorldTransform()) continue;
         o.setWorldTransform(frame);

@@ -91,6 +91,32 @@ TEST_F(BlockColliderTest, AChildLeavingAndComingBackLeavesItsNeighboursAlone) {
     }
 }
 
+TEST_F(BlockColliderTest, AChildChangingSizeIsMetAtItsNewSize) {
+    SceneObject& b = block("Block", 0);
+    hero();
+    SphereCollider& far = *b.transform().find("Coin3")->getComponent<SphereCollider>();  // 5 m ahead
+    engine->runFrames(1);
+    struct Step {
+        float radius;
+        const char* heard;  // of Coin3, this step
+    };
+    const Step steps[] = {{2.0f, ""}, {5.0f, "Hero enter Coin3"}, {4.8f, "Hero stay Coin3"}, {1.0f, "Hero exit Coin3"}, {0.3f, ""}};
+    for (const Step& st : steps) {
+        ContactLog::lines.clear();
+        far.radius = st.radius;
+        engine->runFrames(1);
+        std::vector<std::string> about;
+        for (const auto& l : ContactLog::lines)
+            if (l.find("Coin3") != std::string::npos) about.push_back(l);
+        EXPECT_EQ(about, *st.heard ? std::vector<std::string>{st.heard} : std::vector<std::string>{}) << "radius " << st.radius;
+        // A ray back along the street meets its far side.
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(Vec3(0, 1, 15), Vec3(0, 0, -1), hit, 20)) << "radius " << st.radius;
+        EXPECT_EQ(hit.collider, &far) << "radius " << st.radius;
+        EXPECT_NEAR(hit.distance, 10 - st.radius, 1e-3f) << "radius " << st.radius;
+    }
+}
+
 TEST_F(BlockColliderTest, SolidContactNamesTheChildTouched) {
     SceneObject& b = block("Block", 0);
     // The crate's place in the block changes once the coins before it go.
