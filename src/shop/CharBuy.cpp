@@ -163,15 +163,19 @@ void CharBuy::shopDisplay() {
     }
 }
 
-void CharBuy::costumeLabels(int owned, int price, int wear) {
+bool CharBuy::saleLabels(int owned, int price) {
     if (owned != 1) {
         setText(BuyBut, "Buy");
         setText(coast, std::to_string(price));
-        return;
+        return false;
     }
     setText(BuyBut, "Wear");
     setText(coast, "In the chest");
-    if (mm == wear) {
+    return true;
+}
+
+void CharBuy::costumeLabels(int owned, int price, int wear) {
+    if (saleLabels(owned, price) && mm == wear) {
         // A worn costume is taken off only by wearing another.
         BuyButton->setActive(false);
         setText(coast, "Dressed");
@@ -179,14 +183,7 @@ void CharBuy::costumeLabels(int owned, int price, int wear) {
 }
 
 void CharBuy::gearLabels(int owned, int price, bool worn) {
-    if (owned != 1) {
-        setText(BuyBut, "Buy");
-        setText(coast, std::to_string(price));
-        return;
-    }
-    setText(BuyBut, "Wear");
-    setText(coast, "In the chest");
-    if (worn) {
+    if (saleLabels(owned, price) && worn) {
         setText(BuyBut, "Remove");
         setText(coast, "Dressed");
     }

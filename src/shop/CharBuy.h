@@ -122,6 +122,9 @@ private:
 
     void shopDisplay();
     void wornOutfitDisplay();
+    // "Buy" and the price for an item not owned, "Wear" and "In the chest" for one owned; true
+    // when owned.
+    bool saleLabels(int owned, int price);
     void costumeLabels(int owned, int price, int wear);
     void gearLabels(int owned, int price, bool worn);
 
