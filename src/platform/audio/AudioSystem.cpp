@@ -56,6 +56,11 @@ bool AudioSystem::tryOpen(std::string& error) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
+    // SDL_mixer marks a paused channel with the SDL clock's reading and reads 0 as "not
+    // paused", so a pause in the clock's first millisecond is lost: a channel paused right after
+    // the mixer opens (a run scene starting paused, a test) would play on. SDL's clock starts
+    // with its first subsystem, often this one; let it pass 0 before anything can pause.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     open_ = true;
     ++generation_;
     const char* name = SDL_GetCurrentAudioDriver();

@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,23 @@ TEST_F(AudioMixerTest, ListenerPauseHoldsEverySound) {
     music.unPause();
     EXPECT_TRUE(music.isPlaying());
     EXPECT_FALSE(Mix_Paused(music.channel()));
+}
+
+// A pause at once after the mixer opens holds, even while SDL's clock has not yet moved off
+// 0 (SDL_Quit makes the next start begin it again).
+TEST_F(AudioTest, APauseAsSoonAsTheMixerOpensHolds) {
+    SDL_Quit();
+    installAudio(engine(), headless());
+    ASSERT_TRUE(AudioSystem::mixerOpen());
+    static std::vector<Uint8> silence(44100 * 4 / 5);  // 0.2 s of 16-bit stereo
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    ASSERT_NE(chunk, nullptr);
+    const int ch = AudioSystem::current()->acquireChannel();
+    ASSERT_GE(Mix_PlayChannel(ch, chunk, -1), 0);
+    Mix_Pause(ch);
+    EXPECT_TRUE(Mix_Paused(ch));
+    Mix_HaltChannel(ch);
+    Mix_FreeChunk(chunk);
 }
 
 TEST_F(AudioMixerTest, ShortSoundEndsWhileALoopGoesOn) {
