@@ -18,6 +18,7 @@ namespace {
 constexpr int kBotFinger = 9;
 constexpr float kSwipePixels = 120.0f;
 constexpr float kRayStartZ = 0.6f;  // just ahead of the hero's body
+constexpr float kAboveTheStreet = 2.5f;  // higher than any top he can run along (carts, crates)
 
 // Layer masks: the street without the hero and his zones, and the pick-ups alone.
 int layerBit(const char* name) {
@@ -99,9 +100,13 @@ Bot::Move Bot::choose() const {
     const int lane = std::clamp(static_cast<int>(std::lround(p.x / laneSpacing_)), -1, 1);
     // Mid-way between lanes: let the last change finish first.
     if (std::abs(p.x - lane * laneSpacing_) > 0.4f) return Move::None;
-    const LaneView here = look(lane, p.y - 0.1f);
+    // Coming down from a flight, high above anything he could stand on, he lands wherever the
+    // street has brought his lane by then: what counts is what stands on the road ahead, which
+    // rays cast at his own height pass over.
+    const bool comingDown = p.y > kAboveTheStreet;
+    const LaneView here = look(lane, comingDown ? 0.0f : p.y - 0.1f);
     // Seen from the road as well when he runs along a cart: what waits where he comes down.
-    if (p.y > 0.6f) {
+    if (p.y > 0.6f && !comingDown) {
         const LaneView road = look(lane, 0.0f);
         if (road.threat != Threat::None && road.distance < here.distance) {
             // Only a wall matters from up there; a jump or a roll is dealt with once down.
@@ -140,10 +145,10 @@ Bot::Move Bot::choose() const {
         if (bestSide != Move::None && bestScore > here.distance + 3.0f && here.distance > laneLatest) return bestSide;
         switch (here.threat) {
             case Threat::Jump:
-                if (here.distance <= jumpAt && grounded) return Move::Jump;
+                if (here.distance <= jumpAt && grounded && !comingDown) return Move::Jump;
                 break;
             case Threat::Roll:
-                if (here.distance <= rollAt && Controller::isGround && !Controller::crouch) return Move::Roll;
+                if (here.distance <= rollAt && Controller::isGround && !Controller::crouch && !comingDown) return Move::Roll;
                 break;
             case Threat::Wall:
                 // No way over or under: any lane that is not walled off right ahead.

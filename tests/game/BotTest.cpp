@@ -1,0 +1,62 @@
+// The bot on the shipped run scene, where its own judgement decides whether the hero lives.
+#include <cmath>
+#include <string>
+
+#include "GameFixture.h"
+#include "core/RunState.h"
+#include "game/Bot.h"
+#include "physics/Rigidbody.h"
+#include "runner/Controller.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+#include "world/Generation.h"
+
+namespace {
+
+class BotTest : public GameFixture {};
+
+// At the end of a flight the hero drops from high above the street into his lane as the street
+// has brought it. The bot must see what stands on the road there, not what its rays pass over
+// at his height: a stack of high crates he would land in front of is dodged by a lane change.
+TEST_F(BotTest, ComingDownFromAFlightItDodgesAWallWhereHeWouldLand) {
+    // How high the flight left him: a short flight, the shortest upgrade's, a long one.
+    for (const float height : {5.0f, 7.6f, 12.0f}) {
+        // The stack's near face reaches him just after he lands (falling at -15 from rest).
+        const float ahead = std::sqrt(2.0f * (height - 0.1f) / 15.0f) + 0.15f;
+        SCOPED_TRACE("from " + std::to_string(height) + " high");
+        restart(11);
+        loadScene("game");
+        engine().tick();  // start: the blocks switch on their variants
+        SceneObject* hero = engine().findWithTag("Player");
+        ASSERT_NE(hero, nullptr);
+        // Nothing on the street but one stack of high crates, three blocks on.
+        const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
+        ASSERT_GE(queue.size(), 3u);
+        SceneObject* stack = nullptr;
+        int index = 0;
+        for (const auto& block : queue) {
+            for (const char* v : {"Geo/Variant1", "Geo/Variant2", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
+            if (index++ != 2) continue;
+            SceneObject* variant = block->transform().find("Geo/Variant3");
+            variant->setActive(true);
+            for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "HighCrates");
+            stack = variant->transform().find("HighCrates");
+        }
+        ASSERT_NE(stack, nullptr);
+        const float lane = stack->transform().position().x;
+        for (int i = 0; i < 1200 && stack->transform().position().z - 0.9f > ahead * GenerationState::speed; ++i) engine().tick();
+
+        // The flight has just ended over the stack's lane.
+        Controller& controller = *hero->getComponent<Controller>();
+        controller.sw = lane;
+        hero->transform().setPosition(Vec3(lane, height, 0.0f));
+        hero->getComponent<Rigidbody>()->setVelocity(Vec3(0.0f));
+        engine().createObject("Bot").addComponent<Bot>();
+        for (int i = 0; i < 240 && !ControllerState::die && stack->transform().position().z > -2.0f; ++i) engine().tick();
+        EXPECT_FALSE(ControllerState::die) << "he came down in front of the crates";
+        EXPECT_FALSE(ControllerState::lifesave);
+        EXPECT_LT(stack->transform().position().z, -2.0f) << "the stack never passed him";
+    }
+}
+
+}  // namespace
