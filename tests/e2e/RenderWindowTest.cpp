@@ -121,6 +121,46 @@ TEST_F(RenderWindowTest, BoxLabelAndHalfFilledBarLandWhereTheSceneSays) {
     }
 }
 
+// The top level smooths edges by multisampling or, where that is slow, by a pass over the
+// finished picture. Either way a slanted edge gets in-between shades while the picture stays
+// where it was and flat colour stays exact; the level without smoothing keeps hard edges.
+TEST_F(RenderWindowTest, TopLevelSmoothsASlantedEdgeEitherWay) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -5], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Box", "rotation": [0, 0, 20], "scale": [2, 2, 2],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_unlit.json"}]}]})",
+                  "slanted box");
+    struct Look {
+        int between = 0;  // pixels part red, part black
+        Vec2 centre{-1};  // of the pixels more red than black
+        Vec3 middle{0}, corner{255};
+    };
+    auto look = [&] {
+        const Shot s = frame();
+        Look l;
+        l.between = s.centroid([](const Vec3& c) { return c.x > 40 && c.x < 215 && c.y < 20 && c.z < 20; }).second;
+        l.centre = s.centroid([](const Vec3& c) { return c.x >= 128; }).first;
+        l.middle = s.at(270, 480);
+        l.corner = s.at(20, 20);
+        return l;
+    };
+    QualitySettings::setQualityLevel(2);
+    const Look hard = look();
+    EXPECT_LT(hard.between, 20) << "no smoothing at level 2";
+    for (EdgeSmoothing how : {EdgeSmoothing::Multisample, EdgeSmoothing::Pass}) {
+        SCOPED_TRACE(how == EdgeSmoothing::Pass ? "smoothing pass" : "multisampling");
+        render_->setEdgeSmoothing(how);
+        QualitySettings::setQualityLevel(5);
+        const Look soft = look();
+        // The box's outline is about 1200 pixels long.
+        EXPECT_GT(soft.between, 500);
+        EXPECT_NEAR(soft.centre.x, hard.centre.x, 1.0f);
+        EXPECT_NEAR(soft.centre.y, hard.centre.y, 1.0f);
+        EXPECT_EQ(soft.middle, kRed) << str(soft.middle);
+        EXPECT_EQ(soft.corner, kBlack) << str(soft.corner);
+    }
+}
+
 TEST_F(RenderWindowTest, ChangingASharedMaterialRecoloursEveryBoxUsingIt) {
     loadFixture("shared_boxes");
     Shot s = frame();

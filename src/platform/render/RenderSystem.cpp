@@ -84,7 +84,10 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     uploadFontAtlas();
 
     listener_ = SdlEvents::addListener([this](const SDL_Event& e) { onEvent(e); });
-    Log::line(fmt::format("Window {} x {}, {}", width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    smoothing_ = software ? EdgeSmoothing::Pass : EdgeSmoothing::Multisample;
+    Log::line(fmt::format("Window {} x {}, {}{}", width, height, renderer, software ? "; edges smoothed by a pass, not multisampling" : ""));
     return true;
 }
 
@@ -100,6 +103,7 @@ RenderSystem::~RenderSystem() {
     UiFonts::releaseAtlas();
     if (context_) {
         gpu_.clear();
+        screenPass_.clear();
         scene_.reset();
         resolve_.reset();
         kept_.reset();
@@ -180,15 +184,18 @@ Vec2 RenderSystem::drawableSize() const {
 void RenderSystem::ensureTargets(int width, int height) {
     const QualityLevel& q = QualitySettings::current();
     if (width == targetWidth_ && height == targetHeight_ && q.renderScale == targetScale_ && q.antiAliasing == targetSamples_ &&
-        (kept_ != nullptr) == keepFrames_)
+        smoothing_ == targetSmoothing_ && (kept_ != nullptr) == keepFrames_)
         return;
     targetWidth_ = width;
     targetHeight_ = height;
     targetScale_ = q.renderScale;
+    targetSamples_ = q.antiAliasing;
+    targetSmoothing_ = smoothing_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(q.antiAliasing, static_cast<int>(maxSamples));
-    targetSamples_ = q.antiAliasing;
+    int samples = std::min(q.antiAliasing, static_cast<int>(maxSamples));
+    smoothPass_ = samples > 0 && smoothing_ == EdgeSmoothing::Pass;
+    if (smoothPass_) samples = 0;
     kept_.reset();
     if (keepFrames_) kept_ = std::make_unique<RenderTarget>(width, height, 0, false);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.renderScale)));
@@ -196,11 +203,13 @@ void RenderSystem::ensureTargets(int width, int height) {
     const bool scaled = sw != width || sh != height;
     scene_.reset();
     resolve_.reset();
-    if (scaled || samples > 0) scene_ = std::make_unique<RenderTarget>(sw, sh, samples, true);
+    if (scaled || samples > 0 || smoothPass_) scene_ = std::make_unique<RenderTarget>(sw, sh, samples, true);
     // A multisampled target resolves only into a single-sampled one of the same size and format.
     if (samples > 0) resolve_ = std::make_unique<RenderTarget>(sw, sh, 0, false);
     frameReady_ = false;
 }
+
+void RenderSystem::setEdgeSmoothing(EdgeSmoothing how) { smoothing_ = how; }
 
 void RenderSystem::keepFrames(bool on) {
     keepFrames_ = on;
@@ -219,27 +228,27 @@ void RenderSystem::draw() {
     if (w <= 0 || h <= 0) return;  // minimised
     ensureTargets(w, h);
 
-    // The 3D pass goes straight to the window at full scale without multisampling; otherwise
-    // to its own target, then resolved and scaled up into the window.
+    // The 3D pass goes straight to the window at full scale without multisampling or edge
+    // smoothing; otherwise to its own target, then resolved, and drawn into the window by the
+    // screen pass (scaled up, smoothed). The pass rather than a scaling blit: a software
+    // rasteriser blits with helper shaders of its own, compiled on first use (~100 ms).
     const GLuint sceneFbo = scene_ ? scene_->fbo() : 0;
     const int sw = scene_ ? scene_->width() : w, sh = scene_ ? scene_->height() : h;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sw, sh);
     drawScene(sw, sh);
-    if (debugView_ == DebugView::Overdraw && (!scene_ || targetSamples_ <= 0)) countOverdraw(sw, sh);
+    if (debugView_ == DebugView::Overdraw && !resolve_) countOverdraw(sw, sh);
 
     if (scene_) {
-        GLuint from = scene_->fbo();
+        const RenderTarget* from = scene_.get();
         if (resolve_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->fbo());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->fbo());
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            from = resolve_->fbo();
+            from = resolve_.get();
         }
-        const bool sameSize = sw == w && sh == h;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        screenPass_.draw(from->colorTexture(), from->width(), from->height(), w, h, smoothPass_);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

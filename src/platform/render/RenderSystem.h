@@ -10,6 +10,7 @@
 #include "render/GpuResources.h"
 #include "render/QualitySettings.h"
 #include "render/RenderTarget.h"
+#include "render/ScreenPass.h"
 #include "render/ScreenshotKey.h"
 #include "render/Shaders.h"
 #include "scene/Math.h"
@@ -36,6 +37,12 @@ struct OverdrawStats {
     double perCovered() const { return covered ? static_cast<double>(fragments) / covered : 0.0; }
 };
 
+// How the levels with antiAliasing smooth the 3D picture's edges: by multisampling, or by one
+// edge-smoothing pass over the finished picture (ScreenPass). The pass is the choice on a
+// software rasteriser (llvmpipe, softpipe), where every sample is shaded on the CPU and four
+// samples cost about four times one; multisampling everywhere else.
+enum class EdgeSmoothing { Multisample, Pass };
+
 // Debug views of the 3D pass. Overdraw: every shaded fragment adds the same grey, so the
 // brightest pixels are the ones shaded most often; the counts are kept for benchmarks.
 enum class DebugView { None, Overdraw };
@@ -43,8 +50,8 @@ enum class DebugView { None, Overdraw };
 // The window, its GL 3.3 context and the frame: the 3D pass (mesh renderers batched by mesh and
 // material, drawn instanced, lit by directional and point lights, fogged towards the far plane),
 // then Dear ImGui with the canvas and the onGui pass, then the swap. The 3D pass renders at the
-// quality level's scale and multisampling into an off-screen target (straight into the window
-// at full scale without it); a copy of the finished frame is kept, when asked, so a screenshot
+// quality level's scale and multisampling (or edge-smoothing pass) into an off-screen target,
+// straight into the window at full scale without either; a copy of the finished frame is kept, when asked, so a screenshot
 // reads exactly what was shown.
 class RenderSystem : public EngineSystem {
 public:
@@ -72,6 +79,8 @@ public:
     Vec2 windowSize() const;
     Vec2 drawableSize() const;
     void setVsync(bool on);
+    void setEdgeSmoothing(EdgeSmoothing how);
+    EdgeSmoothing edgeSmoothing() const { return smoothing_; }
     void toggleFullscreen();
     const RenderStats& stats() const { return stats_; }
     // `step` is the grey one fragment adds: 1/255 counts exactly, a larger one is easier to see.
@@ -111,8 +120,12 @@ private:
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 
-    // Off-screen targets: the 3D pass when scaled or multisampled, its resolve when
-    // multisampled, and the copy of the finished frame when frames are kept.
+    // Off-screen targets: the 3D pass when scaled, multisampled or smoothed, its resolve when
+    // multisampled, and the copy of the finished frame when frames are kept. The screen pass
+    // puts the 3D pass's picture into the window.
+    EdgeSmoothing smoothing_ = EdgeSmoothing::Multisample;
+    bool smoothPass_ = false;  // the current targets smooth by the pass
+    ScreenPass screenPass_;
     std::unique_ptr<RenderTarget> scene_;
     std::unique_ptr<RenderTarget> resolve_;
     std::unique_ptr<RenderTarget> kept_;
@@ -120,6 +133,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     float targetScale_ = 0;
     int targetSamples_ = -1;
+    EdgeSmoothing targetSmoothing_ = EdgeSmoothing::Multisample;
 
     // Per-frame lists, kept to reuse their storage.
     FrameLights lights_;

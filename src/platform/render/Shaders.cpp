@@ -117,6 +117,16 @@ out vec4 fragColor;
 uniform float uCountStep;
 #endif
 
+// The highlight's x^32 by five squarings: pow() is a log and an exp, which a software
+// rasteriser works out by series for every pixel.
+float pow32(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
+
 void main() {
 #ifdef OVERDRAW
     fragColor = vec4(uCountStep);
@@ -140,7 +150,7 @@ void main() {
     vec3 toEye = normalize(uEye - vWorldPos);
     for (int i = 0; i < uDirCount; ++i)
         if (dot(n, uDirToLight[i]) > 0.0)
-            specular += uDirColor[i] * pow(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0), 32.0) * 0.25;
+            specular += uDirColor[i] * pow32(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0)) * 0.25;
 #endif
 #ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
@@ -151,7 +161,7 @@ void main() {
         float d = max(dot(n, l), 0.0) * fall * fall;
         light += uPointColor[i] * d;
 #if DETAIL >= 2
-        if (d > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fall;
+        if (d > 0.0) specular += uPointColor[i] * pow32(max(dot(n, normalize(l + toEye)), 0.0)) * 0.25 * fall;
 #endif
     }
 #endif

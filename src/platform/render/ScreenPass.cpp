@@ -1,0 +1,162 @@
+#include "render/ScreenPass.h"
+
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "log/Log.h"
+
+namespace {
+constexpr const char* kVertex = R"GLSL(#version 330 core
+// Two triangles (a strip of four corners) over the viewport, the texture's corners on its
+// corners. A software rasteriser (llvmpipe) recognises a screen-aligned rectangle that only
+// samples a texture at its interpolated coordinates and copies it by a fast path of its own.
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+constexpr const char* kFragment = R"GLSL(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;   // one texel of uFrame in texture coordinates
+in vec2 vUv;
+out vec4 fragColor;
+
+#ifdef SMOOTH
+// Edges are found and followed in luma, as the eye sees them.
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 uv) { return textureLod(uFrame, uv, 0.0).rgb; }
+// A texel, the border's own beyond the border (as the filtered samples clamp to the edge).
+vec3 fetch(ivec2 t, ivec2 size) { return texelFetch(uFrame, clamp(t, ivec2(0), size - 1), 0).rgb; }
+
+// Contrast below this (absolute, or relative to the brightest neighbour) is not an edge.
+const float kEdgeMin = 1.0 / 16.0;
+const float kEdgeRelative = 1.0 / 8.0;
+// How far along an edge the samples reach, in texels, and how strongly a faint edge's
+// direction is kept from blowing up.
+const float kSpan = 8.0;
+const float kReduceMul = 1.0 / 8.0;
+const float kReduceMin = 1.0 / 128.0;
+#endif
+
+void main() {
+#ifndef SMOOTH
+    fragColor = texture(uFrame, vUv);
+#else
+    vec2 uv = vUv;
+    // The pixel and its diagonal neighbours fetched whole (unfiltered fetches cost a software
+    // rasteriser far less than filtered ones), named as if rows ran downwards (n: y - 1,
+    // s: y + 1); the direction below needs only the names to agree with the offsets.
+    ivec2 size = textureSize(uFrame, 0);
+    ivec2 texel = ivec2(uv * vec2(size));
+    vec3 centre = texelFetch(uFrame, texel, 0).rgb;
+    float nw = luma(fetch(texel + ivec2(-1, -1), size));
+    float ne = luma(fetch(texel + ivec2(1, -1), size));
+    float sw = luma(fetch(texel + ivec2(-1, 1), size));
+    float se = luma(fetch(texel + ivec2(1, 1), size));
+    float m = luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(kEdgeMin, hi * kEdgeRelative)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Along the edge: at right angles to the luma gradient of the four neighbours.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-kSpan), vec2(kSpan)) * uTexel;
+    vec3 near = 0.5 * (at(uv + dir * (1.0 / 3.0 - 0.5)) + at(uv + dir * (2.0 / 3.0 - 0.5)));
+    vec3 wide = near * 0.5 + 0.25 * (at(uv - dir * 0.5) + at(uv + dir * 0.5));
+    float w = luma(wide);
+    fragColor = vec4((w < lo || w > hi) ? near : wide, 1.0);
+#endif
+}
+)GLSL";
+
+GLuint compile(GLenum kind, const std::string& src, std::string& error) {
+    const GLuint s = glCreateShader(kind);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+ScreenPass::~ScreenPass() { clear(); }
+
+void ScreenPass::clear() {
+    for (Program* p : {&plain_, &smooth_}) {
+        if (p->id) glDeleteProgram(p->id);
+        *p = {};
+    }
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    vao_ = 0;
+}
+
+ScreenPass::Program* ScreenPass::program(bool smooth) {
+    Program& p = smooth ? smooth_ : plain_;
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    std::string error;
+    const std::string fragment = std::string("#version 330 core\n") + (smooth ? "#define SMOOTH 1\n" : "") + kFragment;
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (vs && fs) {
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            error = log;
+            glDeleteProgram(p.id);
+            p.id = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!p.id) {
+        Log::line(std::string("Screen pass") + (smooth ? " with edge smoothing" : "") + " does not build: " + error);
+        p.failed = true;
+        return nullptr;
+    }
+    p.frame = glGetUniformLocation(p.id, "uFrame");
+    p.texel = glGetUniformLocation(p.id, "uTexel");
+    return &p;
+}
+
+void ScreenPass::draw(unsigned texture, int width, int height, int toWidth, int toHeight, bool smooth) {
+    Program* p = program(smooth);
+    if (!p && smooth) p = program(false);  // unsmoothed rather than nothing
+    glViewport(0, 0, toWidth, toHeight);
+    if (!p) return;
+    if (!vao_) glGenVertexArrays(1, &vao_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(p->id);
+    glUniform1i(p->frame, 0);
+    glUniform2f(p->texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
