@@ -11,6 +11,7 @@
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
 #include "ui/UiPainter.h"
 #include "ui/UiRect.h"
 
@@ -38,10 +39,28 @@ bool blocksTouches(const SceneObject& obj) {
     return false;
 }
 
-void collect(SceneObject& obj, float scale, std::vector<UiSystem::Element>& out) {
+// Every active object under a canvas with its screen rectangle, worked out from the top down:
+// each object's box from its parent's (what UiRect::rectOf finds by walking up from each object
+// in turn, for every object of every frame). A canvas, nested ones too, starts afresh over the
+// whole screen at its own scale.
+void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float textScale, Vec2 screen,
+             std::vector<UiSystem::Element>& out) {
     if (!obj.activeInHierarchy()) return;
-    out.push_back({&obj, UiRect::rectOf(obj), scale});
-    for (SceneObject* child : obj.transform().children()) collect(*child, scale, out);
+    const Canvas* canvas = nullptr;
+    const UiRect* rect = nullptr;
+    for (const auto& c : obj.components()) {
+        if (!canvas) canvas = dynamic_cast<const Canvas*>(c.get());
+        if (!rect) rect = dynamic_cast<const UiRect*>(c.get());
+    }
+    LayoutBox box = parent;
+    if (canvas) {
+        layoutScale = canvas->scale();
+        box = LayoutBox{Vec2(0.0f), screen / layoutScale};
+    } else if (rect) {
+        box = ui::layout(parent, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta);
+    }
+    out.push_back({&obj, ui::toScreen(box, layoutScale, screen.y), textScale});
+    for (SceneObject* child : obj.transform().children()) collect(*child, box, layoutScale, textScale, screen, out);
 }
 
 }  // namespace
@@ -55,7 +74,11 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Element> out;
-    for (const Canvas* c : canvases) collect(c->object(), c->scale(), out);
+    const Vec2 screen = Input::screenSize();
+    for (const Canvas* c : canvases) {
+        const float scale = c->scale();
+        collect(c->object(), LayoutBox{Vec2(0.0f), screen / scale}, scale, scale, screen, out);
+    }
     return out;
 }
 
@@ -85,12 +108,17 @@ void UiSystem::beginFrame() {
         if (Button* button = b.get()) button->setHeld(false);
     held_.clear();
 
-    const std::vector<Element> all = elements();
+    std::vector<Element> all;  // made at the first new touch: most frames have none
+    bool listed = false;
     const float height = Input::screenSize().y;
     for (const Touch& t : Input::touches()) {
         const Vec2 p{t.position.x, height - t.position.y};  // touches are y up, the canvas is drawn y down
         if (t.phase == TouchPhase::Began) {
             captured_.erase(t.fingerId);
+            if (!listed) {
+                all = elements();
+                listed = true;
+            }
             if (Component* c = hitControl(all, p)) {
                 captured_[t.fingerId] = c;
                 drag(*c, p);

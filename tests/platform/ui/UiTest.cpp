@@ -214,6 +214,33 @@ TEST_F(UiTest, AnchorsKeepTheirPlaceInPortraitAndLandscape) {
     EXPECT_EQ(counter->bumps, 11);
 }
 
+// The frame lays every object out from its parent's box once; each must land where its own
+// rectangle says, a canvas nested at another scale included.
+TEST_F(UiTest, EachObjectIsDrawnWhereItsRectangleSays) {
+    auto inner = std::make_unique<SceneObject>("Inner");
+    inner->addComponent<Canvas>().referenceResolution = {1080, 1920};
+    auto badge = std::make_unique<SceneObject>("Badge");
+    auto& r = badge->addComponent<UiRect>();
+    r.anchorMin = r.anchorMax = Vec2(1, 0);
+    r.pivot = Vec2(1, 0);
+    r.anchoredPosition = Vec2(-30, 40);
+    r.sizeDelta = Vec2(120, 60);
+    inner->addChild(std::move(badge));
+    obj("Canvas/Play").addChild(std::move(inner));
+    for (Vec2 screen : {Vec2(540, 960), Vec2(1280, 720)}) {
+        for (Vec2 design : {Vec2(0), Vec2(540, 960)}) {
+            Input::setScreenSize(screen);
+            obj("Canvas").getComponent<Canvas>()->referenceResolution = design;
+            const auto all = ui->elements();
+            ASSERT_GT(all.size(), 5u);
+            for (const auto& e : all) {
+                SCOPED_TRACE(e.object->name() + " at " + std::to_string(screen.x) + " x " + std::to_string(screen.y));
+                expectRect(e.rect, UiRect::rectOf(*e.object));
+            }
+        }
+    }
+}
+
 TEST_F(UiTest, HeadlessFramesRecordWhatWouldBeDrawn) {
     const auto* caption = drawnBy(obj("Canvas/Play/Caption").getComponent<Text>());
     ASSERT_NE(caption, nullptr);
