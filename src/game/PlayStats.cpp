@@ -40,6 +40,7 @@ int PlayStats::ownedCount() {
 
 void PlayStats::sceneStarted(Engine& engine) {
     hero_ = {};
+    resultOpen_ = false;
     SceneObject* hero = engine.findWithTag("Player");
     if (!hero || !hero->getComponent<Controller>()) return;
     hero_ = hero;
@@ -54,6 +55,8 @@ void PlayStats::death() {
     // What the death routine adds to the purse: the run's coins, doubled ones included.
     coinsBanked_ += ControllerState::coinCount;
     runSeconds_.push_back(Time::time() - runStartedAt_);
+    results_.push_back({});
+    resultOpen_ = true;
     if (storeOpen_) purse_ = readPurse();  // the banked coins are not a change between runs
 }
 
@@ -74,6 +77,8 @@ void PlayStats::frameDone(Engine& engine) {
         bestDistance_ = std::max<double>(bestDistance_, GenerationState::Distance);
         const bool dead = ControllerState::die;
         if (dead && !wasDead_) death();
+        if (dead && resultOpen_)
+            results_.back() = {ControllerState::coinCount, static_cast<int>(GenerationState::Distance)};
         wasDead_ = dead;
         // During a run only the death routine touches the purse.
         return;
@@ -97,6 +102,9 @@ void PlayStats::addTo(nlohmann::json& summary) {
     nlohmann::json lengths = nlohmann::json::array();
     for (double s : runSeconds_) lengths.push_back(tenths(s));
     summary["runSeconds"] = lengths;
+    nlohmann::json results = nlohmann::json::array();
+    for (const RunResult& r : results_) results.push_back({{"coins", r.coins}, {"metres", r.metres}});
+    summary["runResults"] = results;
     if (storeOpen_) {
         summary["purseAtStart"] = purseAtStart_;
         summary["purse"] = readPurse();

@@ -51,4 +51,12 @@ private:
     int ownedAtStart_ = 0;
     bool storeOpen_ = false;
     std::vector<double> runSeconds_;  // simulated length of each run that ended in a death
+    // What each lost run's results panel shows: its coins and whole metres, followed from the
+    // death to the end of the run's scene.
+    struct RunResult {
+        int coins = 0;
+        int metres = 0;
+    };
+    std::vector<RunResult> results_;
+    bool resultOpen_ = false;  // the current run's death is in results_.back()
 };

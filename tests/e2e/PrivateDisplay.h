@@ -14,10 +14,15 @@ public:
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
     // ":N", empty when Xvfb could not start.
     const std::string& name() const { return name_; }
-    // Whether the server is still running (for a failure's message).
-    bool running() const;
+    // Whether the server is still running, and else how it ended and what it said (for a
+    // failure's message).
+    bool running();
+    std::string ending() const;
 
 private:
     pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
     std::string name_;
+    std::string logFile_;
 };

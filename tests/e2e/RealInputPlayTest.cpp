@@ -21,6 +21,7 @@
 #include "WindowedGame.h"
 #include "XDoTool.h"
 #include "ads/HouseAdView.h"
+#include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "core/SaveSystem.h"
@@ -133,8 +134,21 @@ protected:
             }
             if (done(s)) return s;
         } while (std::chrono::steady_clock::now() < deadline);
-        failed = step + (display->running() ? "" : " (the X server is gone)") + (game->running() ? "" : " (the game has ended)") +
+        failed = step + (display->running() ? "" : " (the X server is gone: " + display->ending() + ")") + (game->running() ? "" : " (the game has ended)") +
                  (xdo->lastError().empty() ? "" : "; xdotool said: " + xdo->lastError());
+        return s;
+    }
+    // The lost run's results panel with these numbers, drawn in this process's window from the
+    // run scene loaded by learn(), to read a shot of the game's panel against.
+    WindowShot drawResults(int coins, int metres) {
+        ControllerState::coinCount = coins;
+        GenerationState::Distance = static_cast<float>(metres) + 0.25f;
+        PauseMenuState::Pause = true;  // the track stands still while the panel shows
+        engine().find("ResultsPanel")->setActive(true);
+        engine().runFrames(2);
+        WindowShot s;
+        std::vector<uint8_t> rgba = pixels(s.width, s.height);
+        for (size_t i = 0; i < rgba.size(); i += 4) s.px.insert(s.px.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
         return s;
     }
     // Where the hero's shirt is across the window (the mean column of its red), -1 when unseen.
@@ -180,7 +194,8 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
                    "Menu/ShopMenu/Box/WardrobeTab/BuyButton", "Menu/ShopMenu/Box/WardrobeTab/ItemName",
                    "Menu/ExitMenu/Box/Yes"});
     learn("game", {"HUD/TopBar/Coins/Value", "HUD/TopBar/PauseButton", "ResultsPanel/Shade/Box/Restart",
-                   "ResultsPanel/Shade/Box/Menu"});
+                   "ResultsPanel/Shade/Box/Menu", "ResultsPanel/Shade/Box/Coins/Value",
+                   "ResultsPanel/Shade/Box/Distance/Value"});
     ASSERT_TRUE(rects.count("advert/Close")) << "no house advert view in the scenes";
 
     display = std::make_unique<PrivateDisplay>(640, 1024);
@@ -280,8 +295,8 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
 
     // The run ends; the player goes back to the menu and quits through the exit panel.
     ASSERT_NE(log->waitFor("Ads Shows", 1, 120s), "") << "the second run never ended";
-    s = waitFor("results-2", resultsShown, 30s);
-    ASSERT_EQ(failed, "") << s.file;
+    const WindowShot results2 = waitFor("results-2", resultsShown, 30s);
+    ASSERT_EQ(failed, "") << results2.file;
     click("ResultsPanel/Shade/Box/Menu");
     s = waitFor("menu-2", menuShown, 60s);
     ASSERT_EQ(failed, "") << s.file;
@@ -300,6 +315,19 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     EXPECT_EQ(summary["errors"], 0) << ended.err;
     const int banked = summary["coinsBanked"].get<int>();
     EXPECT_GT(banked, 0);
+    // The results panels read: each shows its run's coins and metres, drawn here the same way.
+    const auto& runResults = summary["runResults"];
+    ASSERT_EQ(runResults.size(), 2u) << summary.dump();
+    for (size_t i = 0; i < 2; ++i) {
+        const WindowShot& shown = i == 0 ? results : results2;
+        const int c = runResults[i]["coins"].get<int>(), m = runResults[i]["metres"].get<int>();
+        SCOPED_TRACE("run " + std::to_string(i + 1) + ": " + shown.file.string());
+        const WindowShot right = drawResults(c, m), wrong = drawResults(c + 1, m + 1);
+        for (const char* label : {"ResultsPanel/Shade/Box/Coins/Value", "ResultsPanel/Shade/Box/Distance/Value"}) {
+            EXPECT_LE(shown.changed(right, rect(label), lightText), 12) << label << " does not show " << c << " coins, " << m << " m";
+            EXPECT_GT(shown.changed(wrong, rect(label), lightText), 30) << label << ": another number reads the same";
+        }
+    }
     PrefStore::close();
     ASSERT_TRUE(SaveSystem::start(data.path(), sourceContentDir(), error)) << error;
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), kGiftCoins + banked - kCapPrice);

@@ -27,6 +27,14 @@ TEST_F(PurseTest, ALostRunLeavesTheCoinsItReportsInTheStore) {
     ASSERT_TRUE(summary.at("dead").get<bool>()) << "the run was not lost: " << r.lastLine();
     const int coins = summary.at("coins").get<int>();
     EXPECT_GT(coins, 0);
+    // The run's results as its panel shows them: the coins and the whole metres.
+    ASSERT_EQ(summary.at("runResults").size(), 1u) << r.lastLine();
+    EXPECT_EQ(summary["runResults"][0]["coins"], coins);
+    // (The summary's distance is rounded to tenths; the panel's metres are cut to whole ones.)
+    const double distance = summary.at("distance").get<double>();
+    const int metres = summary["runResults"][0]["metres"].get<int>();
+    EXPECT_LE(metres, distance + 0.05);
+    EXPECT_GT(metres, distance - 1.0);
     // The game starts again on the same data folder.
     std::string error;
     ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
