@@ -7,32 +7,33 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 PrivateDisplay::PrivateDisplay(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) return;
     logFile_ = "/tmp/bd-xvfb-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".log";
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(fds[1]);
+    // Everything the child needs is made before the fork: the test process has other threads,
+    // and only calls that take no lock are safe between fork and exec.
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
-        const int quiet = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(quiet, 1);
-        dup2(quiet, 2);
-        const std::string fd = std::to_string(fds[1]);
-        // -noreset: an X server resets when its last client leaves (the game's start-up and each
-        // xdotool call come and go), and a reset writes the display number to the closed pipe
-        // again, which ends the server.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+        const int out = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+    // The server writes the number and then the line's end in two writes, and gives up if the
+    // second finds the pipe closed: read up to the end of the line before closing it.
+    std::string line;
+    char c = 0;
+    while (pid_ > 0 && line.size() < 16 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
     close(fds[0]);
-    if (n > 0) name_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+    if (c == '\n' && !line.empty()) name_ = ":" + line;
 }
 
 PrivateDisplay::~PrivateDisplay() {

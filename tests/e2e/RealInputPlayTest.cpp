@@ -28,6 +28,8 @@
 #include "prefs/PrefStore.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
+#include "screens/DailyGiftController.h"
+#include "shop/CharBuy.h"
 #include "ui/UiRect.h"
 
 namespace {
@@ -36,9 +38,7 @@ using namespace std::chrono_literals;
 using Colour = WindowShot::Colour;
 
 constexpr const char* kShotLine = "Screenshot saved: ";
-constexpr int kGiftCoins = 100;  // the first day's gift
-constexpr int kCapItem = 8;      // the Rastaman cap, the shop's eighth position
-constexpr int kCapPrice = 25;
+constexpr int kCapItem = 8;  // the Rastaman cap (cap 5), the shop's eighth position
 
 bool red(const Colour& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }
 bool blue(const Colour& c) { return c[2] > 80 && c[2] > c[0] + 35 && c[2] > c[1] + 35; }
@@ -186,6 +186,7 @@ protected:
 
 TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     if (!XDoTool::available()) GTEST_SKIP() << "xdotool is missing (scripts/setup-deps installs it)";
+    std::string error;
     const std::string gift = "Menu/DailyGift/Panel/Box";
     const std::string shop = "Menu/ShopMenu/Box";
     learn("menu", {"Menu/DailyGift/Panel/Box/Cells/Cell0", "Menu/DailyGift/Panel/Box/Cells/Cell0/Take",
@@ -193,6 +194,7 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
                    "Menu/Purse/Value", "Menu/ShopMenu/Box/Steps/Right", "Menu/ShopMenu/Box/Back",
                    "Menu/ShopMenu/Box/WardrobeTab/BuyButton", "Menu/ShopMenu/Box/WardrobeTab/ItemName",
                    "Menu/ExitMenu/Box/Yes"});
+    const int capPrice = engine().find("Shop")->getComponent<CharBuy>()->cape5;
     learn("game", {"HUD/TopBar/Coins/Value", "HUD/TopBar/PauseButton", "ResultsPanel/Shade/Box/Restart",
                    "ResultsPanel/Shade/Box/Menu", "ResultsPanel/Shade/Box/Coins/Value",
                    "ResultsPanel/Shade/Box/Distance/Value"});
@@ -202,7 +204,6 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
     TempDir data;
     game = std::make_unique<GameProcess>();
-    std::string error;
     // --seconds only bounds a session that went wrong; the person quits through the menu.
     ASSERT_TRUE(game->start({"env", "DISPLAY=" + display->name(), "SDL_AUDIODRIVER=dummy"},
                            {"--seconds", "600", "--data-dir", data.path().string()}, error))
@@ -237,19 +238,20 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     click("Menu/mMenu/Play");
     const WindowShot run = waitFor("run", runShown, 60s);
     ASSERT_EQ(failed, "") << run.file << "\n" << logTail();
-    const double startColumn = shirtColumn(run);
-    ASSERT_GT(startColumn, 0) << "no hero in " << run.file;
+    ASSERT_GT(shirtColumn(run), 0) << "no hero in " << run.file;
 
-    // A swipe to the right: the hero changes lane.
-    xdo->drag(200, 600, 420, 600, 6);
-    s = waitFor("swiped", [&](const WindowShot& w) { return shirtColumn(w) > startColumn + 25; }, 10s);
-    EXPECT_EQ(failed, "") << "the hero stayed at column " << shirtColumn(s) << " (from " << startColumn << ") in " << s.file;
+    // The street's first coins lie in every lane: the HUD's count changes as the hero runs on.
+    const Rect coins = rect("HUD/TopBar/Coins/Value");
+    const WindowShot taken =
+        waitFor("coins", [&](const WindowShot& w) { return runShown(w) && w.changed(run, coins, lightText) > 30; }, 30s);
+    EXPECT_EQ(failed, "") << "the coin count never changed: " << taken.file;
     failed.clear();
 
-    // Coins in the lane: the HUD's count changes while the run goes on.
-    const Rect coins = rect("HUD/TopBar/Coins/Value");
-    s = waitFor("coins", [&](const WindowShot& w) { return runShown(w) && w.changed(run, coins, lightText) > 30; }, 30s);
-    EXPECT_EQ(failed, "") << "the coin count never changed: " << s.file;
+    // A swipe to the right: the hero changes lane.
+    const double column = shirtColumn(taken);
+    xdo->drag(200, 600, 420, 600, 6);
+    s = waitFor("swiped", [&](const WindowShot& w) { return shirtColumn(w) > column + 25; }, 10s);
+    EXPECT_EQ(failed, "") << "the hero stayed at column " << shirtColumn(s) << " (from " << column << ") in " << s.file;
     failed.clear();
 
     // Nobody steers any more: the hero runs into an obstacle and the results panel comes up.
@@ -330,7 +332,7 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     }
     PrefStore::close();
     ASSERT_TRUE(SaveSystem::start(data.path(), sourceContentDir(), error)) << error;
-    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), kGiftCoins + banked - kCapPrice);
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), DailyGiftController::giftCoins(0) + banked - capPrice);
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::c5_pp), 1);
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::cap), 5);
 }
