@@ -30,8 +30,10 @@ std::string UiFonts::addFonts(ImFontAtlas& atlas) {
                            kFontFile);
     }
     for (float size : kSizes) {
+        // No horizontal oversampling: labels are drawn scaled from these sizes with linear
+        // filtering, and at 2 the glyphs looked the same in the menu at twice the atlas.
         ImFontConfig cfg;
-        cfg.OversampleH = 2;
+        cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         if (ImFont* f = atlas.AddFontFromFileTTF(kFontFile, size, &cfg, kRanges)) fonts_[count_++] = {size, f};
     }
@@ -54,6 +56,8 @@ void UiFonts::startAtlas() {
     sharedAtlas = std::make_unique<ImFontAtlas>();
     // The worker touches only the atlas (and UiFonts' table, read after the join); no ImGui
     // context is made until atlas() has joined it.
+    // As tall as the glyphs need, not the next power of two (which nearly doubled it).
+    sharedAtlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     builder = std::thread([atlas = sharedAtlas.get()] {
         builderNote = addFonts(*atlas);
         unsigned char* pixels = nullptr;
