@@ -287,8 +287,11 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
 
     // Out of the shop and into a run: the hero wears the cap.
     click(shop + "/Back");
-    s = waitFor("menu-with-cap", menuShown, 20s);
-    ASSERT_EQ(failed, "") << s.file;
+    const WindowShot menuWithCap = waitFor("menu-with-cap", menuShown, 20s);
+    ASSERT_EQ(failed, "") << menuWithCap.file;
+    // The hero standing in the menu's street wears it too.
+    const Rect menuHero{menu.width * 0.5f, menu.height * 0.36f, menu.width * 0.2f, menu.height * 0.16f};
+    EXPECT_GT(menuWithCap.count(menuHero, rastaGreen), menu.count(menuHero, rastaGreen) + 100) << menuWithCap.file;
     click("Menu/mMenu/Play");
     const WindowShot capped = waitFor("run-with-cap", runShown, 60s);
     ASSERT_EQ(failed, "") << capped.file;
