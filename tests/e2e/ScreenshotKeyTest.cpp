@@ -49,4 +49,19 @@ TEST_F(ScreenshotKeyTest, EachPressWritesTheShownFrameUnderANewNumber) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Screenshot saved: " + (folder / "shot-0002.png").string()), lines.end());
 }
 
+// A folder that cannot be made (a file stands in its place): the log says the shot was not saved
+// and why, and the game goes on drawing.
+TEST_F(ScreenshotKeyTest, AFolderThatCannotBeWrittenIsSaidInTheLog) {
+    std::string error;
+    ASSERT_TRUE(engine().loadSceneNow("menu", error)) << error;
+    const auto blocked = saves.write("screenshots", "a file, not a folder");
+    render->setScreenshotFolder(blocked);
+    LogCapture logged;
+    const int64_t drawn = render->framesDrawn();
+    key(SDL_SCANCODE_F12);
+    EXPECT_EQ(logged.count("Screenshot not saved: cannot write " + (blocked / "shot-0001.png").string()), 1);
+    EXPECT_EQ(logged.count("Screenshot saved"), 0);
+    EXPECT_GT(render->framesDrawn(), drawn);
+}
+
 }  // namespace
