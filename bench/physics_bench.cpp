@@ -81,6 +81,7 @@ void BM_PhysicsStepStillStreet(benchmark::State& state) {
     Street s;
     for (auto _ : state) s.world->physicsStep(0.02f);
     state.counters["colliders"] = static_cast<double>(s.world->colliderCount());
+    state.counters["entries"] = static_cast<double>(s.world->broadphaseEntries());
 }
 BENCHMARK(BM_PhysicsStepStillStreet)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +96,7 @@ void BM_PhysicsStepMovingStreet(benchmark::State& state) {
         s.world->physicsStep(0.02f);
     }
     state.counters["colliders"] = static_cast<double>(s.world->colliderCount());
+    state.counters["entries"] = static_cast<double>(s.world->broadphaseEntries());
 }
 BENCHMARK(BM_PhysicsStepMovingStreet)->Unit(benchmark::kMicrosecond);
 

@@ -33,6 +33,7 @@
 #include "game/Bot.h"
 #include "game/GameRegistry.h"
 #include "input/Input.h"
+#include "physics/PhysicsWorld.h"
 #include "prefs/PrefStore.h"
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
@@ -180,7 +181,9 @@ int main(int argc, char** argv) {
     run = startRun(false);
     Engine& e = *run->engine;
     const double headless = medianMicros(300, [&] { e.tick(); });
-    std::printf("headless frame: %.1f us (%zu objects%s)\n", headless, e.liveObjectCount(), ControllerState::die ? ", the hero died" : "");
+    const PhysicsWorld& physics = *e.system<PhysicsWorld>();
+    std::printf("headless frame: %.1f us (%zu objects, %zu colliders in %zu broadphase entries%s)\n", headless, e.liveObjectCount(),
+                physics.colliderCount(), physics.broadphaseEntries(), ControllerState::die ? ", the hero died" : "");
     spare = {};
     // Every template copied a few times first, so the first one measured pays no first-use costs.
     for (int k = 1; k <= kBlocks; ++k)
