@@ -358,6 +358,7 @@ void Templates::clear() { templateStore().clear(); }
 namespace {
 std::unique_ptr<SceneObject> copyObjects(const SceneObject& src, CloneMap& map, std::vector<Component*>& copies) {
     auto copy = std::make_unique<SceneObject>(src.name());
+    copy->reserve(src.components().size(), src.transform().childCount());
     copy->setTag(src.tag());
     copy->setLayer(src.layer());
     copy->setActive(src.activeSelf());

@@ -89,6 +89,12 @@ public:
     // Adds a component made elsewhere (the loader, a copy); runs awake/onEnable when live.
     Component& attach(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for this many components and children, so a copy of a known object grows its lists once.
+    void reserve(size_t components, size_t children) {
+        components_.reserve(components);
+        ownedChildren_.reserve(children);
+        transform_.children_.reserve(children);
+    }
 
     // Hierarchy. The child is moved under this object; its world pose stays when asked.
     SceneObject& addChild(std::unique_ptr<SceneObject> child, bool keepWorldPose = false);
