@@ -1,5 +1,10 @@
 #include "game/GameBot.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
 #include "app/AppOptions.h"
 #include "app/Engine.h"
 #include "input/Input.h"
@@ -34,6 +39,30 @@ bool within(const SceneObject& obj, const SceneObject* ancestor) {
 }
 
 std::string textOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
+
+// The upgrade buttons of the shop, one per power-up.
+constexpr std::array<const char*, 4> kUpgradeOps{"MagnetUp", "BotUp", "DoubleUp", "KoverUp"};
+
+// The number a caption shows ("Upgrede 2 500" reads 2500), or none when it shows no digits.
+std::optional<long long> numberIn(const std::string& text) {
+    std::optional<long long> n;
+    for (char c : text) {
+        if (c < '0' || c > '9') continue;
+        n = n.value_or(0) * 10 + (c - '0');
+        if (*n > 1'000'000'000'000LL) return std::nullopt;  // no price runs that long
+    }
+    return n;
+}
+
+// The price shown beside a button in its row (a caption of the row other than the button's own).
+std::optional<long long> priceBeside(const Button& b) {
+    const SceneObject* row = b.object().transform().parent();
+    if (!row) return std::nullopt;
+    for (const Text* t : row->getComponentsInChildren<Text>())
+        if (!within(t->object(), &b.object()))
+            if (auto n = numberIn(t->text)) return n;
+    return std::nullopt;
+}
 }  // namespace
 
 void GameBot::awake() {
@@ -55,6 +84,25 @@ Button* GameBot::shownButton(const std::function<bool(const Button&)>& wanted) c
 
 Button* GameBot::shownOperation(const std::string& operation) const {
     return shownButton([&](const Button& b) { return b.operation == operation; });
+}
+
+Button* GameBot::tabHolding(const std::string& operation) const {
+    const Button* hidden = nullptr;
+    for (const auto& root : Engine::get().scene().roots()) {
+        for (const Button* b : root->getComponentsInChildren<Button>(true))
+            if (b->operation == operation && !b->object().activeInHierarchy()) {
+                hidden = b;
+                break;
+            }
+        if (hidden) break;
+    }
+    if (!hidden) return nullptr;
+    // A tab shows the hidden part of the panel that holds the button.
+    return shownButton([&](const Button& tab) {
+        for (const auto& shown : tab.show)
+            if (shown && !shown->activeInHierarchy() && within(hidden->object(), shown.get())) return true;
+        return false;
+    });
 }
 
 void GameBot::tap(const Button& b) {
@@ -100,18 +148,39 @@ bool GameBot::inRun() {
 bool GameBot::shopping() {
     Engine& engine = Engine::get();
     CharBuy* shop = firstInScene<CharBuy>(engine);
-    if (shop && shopSteps_ > 0) {
-        --shopSteps_;
-        std::uniform_int_distribution<int> pick(0, 9);
-        const int choice = pick(rng_);
-        const char* op = shopSteps_ == 0 ? "Buy" : choice < 6 ? "AddRight" : choice < 7 ? "MagnetUp" : choice < 8 ? "BotUp"
-                                                                    : choice < 9 ? "DoubleUp" : "KoverUp";
+    if (shop && (shopSteps_ > 0 || !tabbedFor_.empty())) {
+        // A step that needed another tab first is taken now that the tab is open.
+        const bool afterTab = !tabbedFor_.empty();
+        std::string op = std::exchange(tabbedFor_, {});
+        if (!afterTab) {
+            --shopSteps_;
+            const int choice = std::uniform_int_distribution<int>(0, 9)(rng_);
+            op = shopSteps_ == 0 ? "Buy" : choice < 6 ? "AddRight" : kUpgradeOps[static_cast<size_t>(choice - 6)];
+        }
+        const bool upgrade = std::find(kUpgradeOps.begin(), kUpgradeOps.end(), op) != kUpgradeOps.end();
         if (Button* b = shownOperation(op)) {
+            if (upgrade) {
+                // Only what the purse can pay for, as the screen shows both; too dear, or at the
+                // top of its ladder (no price shown), the step is spent looking.
+                const MainMenu* menu = firstInScene<MainMenu>(engine);
+                const auto price = priceBeside(*b);
+                const auto purse = menu ? numberIn(textOf(menu->coinT)) : std::nullopt;
+                if (!price || !purse || *purse < *price) return true;
+                ++upgradesBought_;
+            }
             tap(*b);
             return true;
         }
+        // The button sits on the shop's other tab: open it, and take the step on the next tap.
+        if (!afterTab)
+            if (Button* tab = tabHolding(op)) {
+                tabbedFor_ = op;
+                tap(*tab);
+                return true;
+            }
     }
     shopSteps_ = 0;
+    tabbedFor_.clear();
     if (Button* back = shownOperation("GoBack")) {
         tap(*back);
         return true;

@@ -27,6 +27,7 @@ public:
     // What it has done, for the summary of a headless run.
     int gifts() const { return gifts_; }
     int shopVisits() const { return shopVisits_; }
+    int upgradesBought() const { return upgradesBought_; }
     int revives() const { return revives_; }
     int advertsClosed() const { return advertsClosed_; }
     int resultsRead() const { return resultsRead_; }
@@ -38,6 +39,8 @@ private:
     // The topmost shown, interactable button that `wanted` picks, or null.
     Button* shownButton(const std::function<bool(const Button&)>& wanted) const;
     Button* shownOperation(const std::string& operation) const;
+    // The shown tab that brings up the hidden button bound to `operation`, or null.
+    Button* tabHolding(const std::string& operation) const;
     // A finger down on the button's middle now, up next frame.
     void tap(const Button& b);
     // One decision; true when it tapped something.
@@ -54,8 +57,10 @@ private:
     bool menuSeen_ = false;  // this menu visit has been counted
     bool shopDue_ = false;   // this visit goes to the shop before the run
     int shopSteps_ = 0;      // taps left in the shop before going back
+    std::string tabbedFor_;  // the shop step a tab was opened for, taken on the next tap
     int gifts_ = 0;
     int shopVisits_ = 0;
+    int upgradesBought_ = 0;
     int revives_ = 0;
     int advertsClosed_ = 0;
     int resultsRead_ = 0;

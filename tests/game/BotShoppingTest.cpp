@@ -1,7 +1,8 @@
 // The bot with a full purse in the shipped menu, sent to the shop on its first visit: it steps
-// through the wardrobe and buys what it stops at. Over a range of seeds some sessions buy; each
-// one that does leaves the store holding the item owned and worn, with exactly its price gone
-// from the purse.
+// through the wardrobe and buys what it stops at, and opens the power-ups tab for the upgrades it
+// picks. Over a range of seeds some sessions buy clothes and some buy upgrades; each leaves the
+// store holding the item owned and worn and the upgrade levels it paid for, with exactly their
+// prices gone from the purse.
 #include <vector>
 
 #include "GameFixture.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kPurse = 5000;
+// What each next level of an upgrade costs, from level 0 up.
+constexpr int kLevelPrice[] = {750, 2500, 5000, 7500, 10000};
 
 class BotShoppingTest : public GameFixture {
 protected:
@@ -36,6 +39,7 @@ struct Item {
 
 TEST_F(BotShoppingTest, WhatItBuysIsOwnedWornAndPaidFor) {
     int sessionsThatBought = 0;
+    int sessionsThatUpgraded = 0;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         restart(seed);
@@ -84,15 +88,21 @@ TEST_F(BotShoppingTest, WhatItBuysIsOwnedWornAndPaidFor) {
             EXPECT_EQ(SPrefs::GetInt(item.wearKey), item.wear) << item.name << " is owned but not worn";
         }
         int levels = 0;
-        for (const auto& key : {SaveKeys::m_LvL, SaveKeys::k_LvL, SaveKeys::b_LvL, SaveKeys::d_LvL}) levels += SPrefs::GetInt(key);
+        for (const auto& key : {SaveKeys::m_LvL, SaveKeys::k_LvL, SaveKeys::b_LvL, SaveKeys::d_LvL}) {
+            const int level = SPrefs::GetInt(key);
+            ASSERT_GE(level, 0);
+            ASSERT_LE(level, 5);
+            levels += level;
+            for (int l = 0; l < level; ++l) paid += kLevelPrice[l];
+        }
         EXPECT_LE(bought, 1) << "one tap of Buy a visit";
-        // An upgrade's price is the upgrade panel's business: with one bought, the wardrobe's
-        // share is only a lower bound.
-        if (levels == 0) EXPECT_EQ(spent, paid);
-        else EXPECT_GE(spent, paid);
+        EXPECT_EQ(levels, bot.upgradesBought()) << "an upgrade tapped and not stored, or stored untapped";
+        EXPECT_EQ(spent, paid);
         if (bought + levels > 0) ++sessionsThatBought;
+        if (levels > 0) ++sessionsThatUpgraded;
     }
     EXPECT_GT(sessionsThatBought, 0) << "no session bought anything";
+    EXPECT_GT(sessionsThatUpgraded, 0) << "no session bought an upgrade";
 }
 
 }  // namespace
