@@ -8,25 +8,7 @@
 #include "log/Log.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
-
-namespace {
-GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-    const GLuint s = glCreateShader(kind);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-}  // namespace
+#include "render/ShaderCompile.h"
 
 GpuMesh::~GpuMesh() {
     glDeleteVertexArrays(1, &vao);
@@ -83,8 +65,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
                                         variant.pointLights ? "l" : "", variant.overdraw ? "o" : "");
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     std::string error;
-    const GLuint vs = compile(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shaders::fragmentSource(name, variant), error) : 0;
+    const GLuint vs = shaders::compileStage(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
+    const GLuint fs = vs ? shaders::compileStage(GL_FRAGMENT_SHADER, shaders::fragmentSource(name, variant), error) : 0;
     auto p = std::make_unique<ShaderProgram>();
     p->id = glCreateProgram();
     if (vs && fs) {

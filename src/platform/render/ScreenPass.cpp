@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "log/Log.h"
+#include "render/ShaderCompile.h"
 
 namespace {
 constexpr const char* kVertex = R"GLSL(#version 330 core
@@ -77,22 +78,6 @@ void main() {
 }
 )GLSL";
 
-GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-    const GLuint s = glCreateShader(kind);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 }  // namespace
 
 ScreenPass::~ScreenPass() { clear(); }
@@ -111,8 +96,8 @@ ScreenPass::Program* ScreenPass::program(bool smooth) {
     if (p.id || p.failed) return p.id ? &p : nullptr;
     std::string error;
     const std::string fragment = std::string("#version 330 core\n") + (smooth ? "#define SMOOTH 1\n" : "") + kFragment;
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    const GLuint vs = shaders::compileStage(GL_VERTEX_SHADER, kVertex, error);
+    const GLuint fs = vs ? shaders::compileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
