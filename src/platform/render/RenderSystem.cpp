@@ -18,6 +18,7 @@
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/Shaders.h"
+#include "render/FramePixels.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "ui/UiDraw.h"
@@ -459,18 +460,7 @@ std::vector<uint8_t> RenderSystem::readPixels(int& width, int& height) const {
     SDL_GL_MakeCurrent(window_, context_);
     width = kept_->width();
     height = kept_->height();
-    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_->fbo());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows run from the bottom; images from the top.
-    std::vector<uint8_t> out(raw.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &out[static_cast<size_t>(y) * row]);
-    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // the window shows no transparency
-    return out;
+    return readFramePixels(kept_->fbo(), GL_COLOR_ATTACHMENT0, width, height);
 }
 
 bool RenderSystem::writeScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -1,6 +1,5 @@
 #include "render/ScreenshotKey.h"
 
-#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include <stb/stb_image_write.h>
 
 #include "log/Log.h"
+#include "render/FramePixels.h"
 
 namespace {
 constexpr int kMaxShots = 9999;  // numbers of four digits
@@ -37,18 +37,9 @@ void ScreenshotKey::write(int width, int height) {
         Log::line(fmt::format("Screenshot not saved: {} already holds {} shots", folder_.string(), kMaxShots));
         return;
     }
-    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL rows run from the bottom; images from the top. The window shows no transparency.
-    std::vector<uint8_t> out(raw.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &out[static_cast<size_t>(y) * row]);
-    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, out.data(), static_cast<int>(row))) {
+    const std::vector<uint8_t> out = readFramePixels(0, GL_BACK, width, height);
+    const int row = width * 4;
+    if (!stbi_write_png(file.string().c_str(), width, height, 4, out.data(), row)) {
         Log::line("Screenshot not saved: cannot write " + file.string());
         return;
     }
