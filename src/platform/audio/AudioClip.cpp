@@ -61,6 +61,12 @@ bool AudioClip::decode(std::string& error) {
         error = std::string("the sound does not decode: ") + Mix_GetError();
         return false;
     }
+    // The mixer converts into room for its converter's worst case (16 times the file's samples
+    // for our 22 kHz mono sounds), most of it unused once the samples are at the device's
+    // format: keep only the converted samples.
+    if (chunk_->allocated && chunk_->alen > 0) {
+        if (void* tight = SDL_realloc(chunk_->abuf, chunk_->alen)) chunk_->abuf = static_cast<Uint8*>(tight);
+    }
     return true;
 }
 

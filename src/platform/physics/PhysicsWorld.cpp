@@ -26,10 +26,22 @@ std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
     const btVector3 half(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
     return std::make_unique<bt32BitAxisSweep3>(-half, half, kMaxColliders, nullptr, /*disableRaycastAccelerator=*/true);
 }
+// Bullet's default pools make room for 4096 contact manifolds and 4096 collision algorithms
+// up front (4.4 MB, every page written as the free lists are made); the run's busiest moments
+// use fewer than 30 of each. Past the pools' size Bullet takes them from the heap.
+constexpr int kPooledContacts = 256;
+
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : dispatcher_(&config_), broadphase_(makeBroadphase()), world_(&dispatcher_, broadphase_.get(), &solver_, &config_) {
+    : config_(collisionPools()),
+      dispatcher_(&config_), broadphase_(makeBroadphase()), world_(&dispatcher_, broadphase_.get(), &solver_, &config_) {
     gContactBreakingThreshold = kBreakingThreshold;
     world_.getPairCache()->setOverlapFilterCallback(this);
     // Static colliders are kept asleep and their bounds refreshed only when they move.

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -254,6 +256,25 @@ TEST_F(AudioMixerTest, EverySourceGetsAChannelAndCopiesTheirOwn) {
     EXPECT_GE(c.channel(), 0);
     EXPECT_EQ(channels.count(c.channel()), 0u);
     EXPECT_TRUE(c.isPlaying());
+}
+
+TEST_F(AudioMixerTest, DecodedSoundsKeepTheirSamplesAndNoSpareRoom) {
+    // The mixer's converter works in room for its worst case, many times the sound; the clip
+    // keeps the converted samples, byte for byte as the mixer made them, in room of their size.
+    for (const char* file : {"sounds/beep.wav", "sounds/hum.wav"}) {
+        std::string error;
+        auto clip = Assets::get<AudioClip>(file, error);
+        ASSERT_TRUE(clip) << error;
+        Mix_Chunk* kept = clip->chunk();
+        ASSERT_NE(kept, nullptr);
+        const std::string bytes = readFile(content_.path() / file);
+        Mix_Chunk* made = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        ASSERT_NE(made, nullptr) << Mix_GetError();
+        ASSERT_EQ(kept->alen, made->alen) << file;
+        EXPECT_EQ(std::memcmp(kept->abuf, made->abuf, made->alen), 0) << file;
+        EXPECT_LT(malloc_usable_size(kept->abuf), kept->alen + 4096u) << file;
+        Mix_FreeChunk(made);
+    }
 }
 
 TEST_F(AudioMixerTest, DamagedSoundsAreRefusedByName) {

@@ -233,3 +233,25 @@ TEST_F(ContactTest, StayReportsComeInTheOrderThePairsBeganToTouch) {
     engine->runFrames(1);
     EXPECT_EQ(heardBy("Field"), (std::vector<std::string>{"Field stay Coin1", "Field stay Coin2", "Field stay Coin3", "Field stay Coin4"}));
 }
+
+// Bullet keeps a few hundred contacts in pools made up front; past that it must take them from
+// the heap, so a crowd larger than the pools collides and rests like a small one.
+TEST_F(ContactTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndRest) {
+    constexpr int kBalls = 300;  // more than the 256 pooled
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < kBalls; ++i) {
+        const float x = 2.0f * static_cast<float>(i % 20), z = 2.0f * static_cast<float>(i / 20);
+        box("Ground", Vec3(x, -0.5f, z), Vec3(1.5f, 1, 1.5f));
+        SphereCollider* s = nullptr;
+        Rigidbody& ball = body("Ball" + std::to_string(i), Vec3(x, 1, z), s);
+        s->center = Vec3(0, 0.5f, 0);
+        ball.object().addComponent<ContactLog>();
+        balls.push_back(&ball);
+    }
+    engine->runFrames(100);
+    for (int i = 0; i < kBalls; ++i) {
+        const std::string name = "Ball" + std::to_string(i);
+        EXPECT_EQ(count(name + " collide Ground"), 1u) << name;
+        EXPECT_NEAR(balls[i]->object().transform().position().y, 0.0f, 0.05f) << name;
+    }
+}
