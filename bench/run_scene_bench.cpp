@@ -143,6 +143,50 @@ void BM_FrameWithBlockSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithBlockSwap)->DenseRange(1, kBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Where a swap of Block<k> goes, each part's median over the loop in its own counter (us):
+// "copy" the copy of the template outside the scene, "enter" its entry into the scene (awake and
+// onEnable of what is active), "frameIn" the frame after it came in (its starts, its colliders
+// joining the world) and "frameOut" the frame that destroys it, both over "frame", a frame
+// with neither.
+void BM_BlockSwapParts(benchmark::State& state) {
+    Engine& e = *runFor(false).engine;
+    if (spare.block) {
+        e.destroy(*spare.block);
+        spare.block.reset();
+        e.tick();
+    }
+    const int k = static_cast<int>(state.range(0));
+    std::vector<double> copy, enter, frameIn, frameOut, frame;
+    auto since = [](Clock::time_point a) { return std::chrono::duration<double, std::micro>(Clock::now() - a).count(); };
+    for (auto _ : state) {
+        auto t = Clock::now();
+        std::unique_ptr<SceneObject> tree = cloneTree(blockTemplate(k));
+        copy.push_back(since(t));
+        tree->transform().setLocalPosition(Vec3(500.0f, 0.0f, 60.0f));
+        t = Clock::now();
+        SceneObject& block = e.scene().addRoot(std::move(tree));
+        enter.push_back(since(t));
+        t = Clock::now();
+        e.tick();
+        frameIn.push_back(since(t));
+        t = Clock::now();
+        e.tick();
+        frame.push_back(since(t));
+        e.destroy(block);
+        t = Clock::now();
+        e.tick();
+        frameOut.push_back(since(t));
+    }
+    const double base = median(frame);
+    state.counters["copy"] = median(copy);
+    state.counters["enter"] = median(enter);
+    state.counters["frameIn"] = median(frameIn) - base;
+    state.counters["frameOut"] = median(frameOut) - base;
+    state.counters["frame"] = base;
+    countDeaths(state);
+}
+BENCHMARK(BM_BlockSwapParts)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
+
 void BM_DrawnFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under xvfb-run)");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/Ref.h"
+#include "scene/SceneMemory.h"
 #include "scene/Routine.h"
 
 class SceneObject;
@@ -23,12 +24,14 @@ class GuiPainter;
 // channel) makes them in awake/onEnable instead of copying them.
 class Component : public Tracked {
 public:
+    BD_SCENE_MEMORY
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
+    bool attached() const { return object_ != nullptr; }
     Transform& transform() const;
     const ComponentType& type() const { return *type_; }
 

@@ -33,9 +33,12 @@ public:
     virtual SceneObject& templateAt(std::string_view path) const = 0;
 };
 
-// Maps the objects and components of a template to their copies, so references inside a
-// copied tree point into the copy.
+// Maps the objects and components of a copied tree to their copies, so references inside a
+// copied tree point into the copy. The copy has the original's shape: a part is found by its
+// place (child and component indexes) from the root, so nothing is listed while copying.
 struct CloneMap {
-    std::vector<std::pair<const Tracked*, Tracked*>> pairs;  // sorted by first
+    const SceneObject* original = nullptr;  // the root that was copied
+    SceneObject* copy = nullptr;            // its copy
+    // The copy of an object or component of the original tree; null for anything outside it.
     Tracked* find(const Tracked* original) const;
 };

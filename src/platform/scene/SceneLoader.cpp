@@ -356,35 +356,20 @@ SceneObject& Templates::get(const std::string& relativePath) {
 void Templates::clear() { templateStore().clear(); }
 
 namespace {
-std::unique_ptr<SceneObject> copyObjects(const SceneObject& src, CloneMap& map, std::vector<Component*>& copies) {
-    auto copy = std::make_unique<SceneObject>(src.name());
-    copy->reserve(src.components().size(), src.transform().childCount());
-    copy->setTag(src.tag());
-    copy->setLayer(src.layer());
-    copy->setActive(src.activeSelf());
-    copy->setKeepOnSceneChange(src.keepOnSceneChange());
-    copy->transform().setLocalPosition(src.transform().localPosition());
-    copy->transform().setLocalRotation(src.transform().localRotation());
-    copy->transform().setLocalScale(src.transform().localScale());
-    map.pairs.emplace_back(&src, copy.get());
-    for (const auto& c : src.components()) {
-        std::unique_ptr<Component> cc = c->type().clone(*c);
-        map.pairs.emplace_back(c.get(), cc.get());
-        copies.push_back(cc.get());
-        copy->attach(std::move(cc));
-    }
-    for (SceneObject* child : src.transform().children()) copy->addChild(copyObjects(*child, map, copies));
-    return copy;
-}
+// Kept between copies, so a copy makes no room for its list once the first has.
+std::vector<Component*> spareRemapList;
 }  // namespace
 
 std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
-    CloneMap map;
-    std::vector<Component*> copies;
-    auto copy = copyObjects(original, map, copies);
-    std::sort(map.pairs.begin(), map.pairs.end());
-    for (Component* c : copies)
+    // Taken out while in use: a copy made inside this one (by a component's copy) gets its own.
+    std::vector<Component*> toRemap = std::move(spareRemapList);
+    toRemap.clear();
+    // The copy has no parent yet: its own flag alone decides whether it counts as active.
+    auto copy = SceneObject::copyTree(original, true, toRemap);
+    const CloneMap map{&original, copy.get()};
+    for (Component* c : toRemap)
         for (const auto& f : c->type().fields)
             if (f.remap) f.remap(*c, map);
+    spareRemapList = std::move(toRemap);
     return copy;
 }

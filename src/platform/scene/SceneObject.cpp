@@ -9,7 +9,9 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 
 SceneObject::~SceneObject() {
     // Children go first so that a parent's components are still there while children close.
-    ownedChildren_.clear();
+    auto& children = transform_.children_;
+    for (SceneObject* c : children) delete c;
+    children.clear();
     components_.clear();
 }
 
@@ -67,8 +69,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keep
     const Quat worldRot = c.transform_.rotation();
     c.transform_.parent_ = this;
     c.transform_.touch();
-    transform_.children_.push_back(&c);
-    ownedChildren_.push_back(std::move(child));
+    transform_.children_.push_back(child.release());
     if (keepWorldPose) {
         c.transform_.setPosition(worldPos);
         c.transform_.setRotation(worldRot);
@@ -79,13 +80,11 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keep
 }
 
 std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
-    auto it = std::find_if(ownedChildren_.begin(), ownedChildren_.end(),
-                           [&](const auto& p) { return p.get() == &child; });
-    if (it == ownedChildren_.end()) return nullptr;
-    std::unique_ptr<SceneObject> out = std::move(*it);
-    ownedChildren_.erase(it);
     auto& ch = transform_.children_;
-    ch.erase(std::remove(ch.begin(), ch.end(), &child), ch.end());
+    auto it = std::find(ch.begin(), ch.end(), &child);
+    if (it == ch.end()) return nullptr;
+    ch.erase(it);
+    std::unique_ptr<SceneObject> out(&child);
     child.transform_.parent_ = nullptr;
     child.transform_.touch();
     return out;
@@ -119,4 +118,35 @@ SceneObject* SceneObject::root() {
 std::string SceneObject::path() const {
     if (const SceneObject* p = transform_.parent()) return p->path() + "/" + name_;
     return name_;
+}
+
+std::unique_ptr<SceneObject> SceneObject::copyTree(const SceneObject& src, bool parentActive,
+                                                   std::vector<Component*>& toRemap) {
+    // Linked directly rather than through addChild: the copy is outside the scene, so no hook
+    // runs, and its active flags are set here in the same pass.
+    auto copy = std::make_unique<SceneObject>(src.name_);
+    copy->tag_ = src.tag_;
+    copy->layer_ = src.layer_;
+    copy->activeSelf_ = src.activeSelf_;
+    copy->activeInHierarchy_ = parentActive && src.activeSelf_;
+    copy->keep_ = src.keep_;
+    Transform& t = copy->transform_;
+    t.localPosition_ = src.transform_.localPosition_;
+    t.localRotation_ = src.transform_.localRotation_;
+    t.localScale_ = src.transform_.localScale_;
+    t.touch();
+    copy->components_.reserve(src.components_.size());
+    for (const auto& c : src.components_) {
+        std::unique_ptr<Component> cc = c->type().clone(*c);
+        cc->object_ = copy.get();
+        if (cc->type().holdsReferences) toRemap.push_back(cc.get());
+        copy->components_.push_back(std::move(cc));
+    }
+    t.children_.reserve(src.transform_.children_.size());
+    for (const SceneObject* child : src.transform_.children_) {
+        std::unique_ptr<SceneObject> cc = copyTree(*child, copy->activeInHierarchy_, toRemap);
+        cc->transform_.parent_ = copy.get();
+        t.children_.push_back(cc.release());
+    }
+    return copy;
 }

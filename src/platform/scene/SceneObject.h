@@ -6,12 +6,14 @@
 
 #include "scene/Component.h"
 #include "scene/Ref.h"
+#include "scene/SceneMemory.h"
 #include "scene/Transform.h"
 
 // An object of the scene: a pose, a name, a tag, a layer, an active flag, components and child
 // objects (which it owns). A template is a SceneObject tree kept aside and copied.
 class SceneObject : public Tracked {
 public:
+    BD_SCENE_MEMORY
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -92,7 +94,6 @@ public:
     // Room for this many components and children, so a copy of a known object grows its lists once.
     void reserve(size_t components, size_t children) {
         components_.reserve(components);
-        ownedChildren_.reserve(children);
         transform_.children_.reserve(children);
     }
 
@@ -113,6 +114,11 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend std::unique_ptr<SceneObject> cloneTree(const SceneObject& original);
+    // The copy of `src` and its subtree, linked as it is, outside any scene; the copied components
+    // whose settings hold references are listed in `toRemap`.
+    static std::unique_ptr<SceneObject> copyTree(const SceneObject& src, bool parentActive,
+                                                 std::vector<Component*>& toRemap);
     template <ComponentClass T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeSelf_) return;
@@ -135,5 +141,5 @@ private:
     bool destroyPending_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<SceneObject>> ownedChildren_;
+    // The children, in transform_.children_, are owned here: freed with this object.
 };

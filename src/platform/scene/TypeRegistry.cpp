@@ -36,8 +36,27 @@ const ComponentType* TypeRegistry::find(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+SceneObject* counterpart(const SceneObject& o, const CloneMap& map) {
+    if (&o == map.original) return map.copy;
+    const SceneObject* parent = o.transform().parent();
+    if (!parent) return nullptr;
+    SceneObject* parentCopy = counterpart(*parent, map);
+    if (!parentCopy) return nullptr;
+    const auto& siblings = parent->transform().children();
+    const size_t i = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), &o) - siblings.begin());
+    return i < parentCopy->transform().childCount() ? parentCopy->transform().child(i) : nullptr;
+}
+}  // namespace
+
 Tracked* CloneMap::find(const Tracked* original) const {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
-                               [](const auto& p, const Tracked* o) { return p.first < o; });
-    return (it != pairs.end() && it->first == original) ? it->second : nullptr;
+    if (!original || !this->original) return nullptr;
+    if (const auto* o = dynamic_cast<const SceneObject*>(original)) return counterpart(*o, *this);
+    const auto* c = dynamic_cast<const Component*>(original);
+    if (!c || !c->attached()) return nullptr;
+    SceneObject* objectCopy = counterpart(c->object(), *this);
+    if (!objectCopy) return nullptr;
+    const auto& mine = c->object().components();
+    const size_t i = static_cast<size_t>(std::find_if(mine.begin(), mine.end(), [&](const auto& p) { return p.get() == c; }) - mine.begin());
+    return i < objectCopy->components().size() ? objectCopy->components()[i].get() : nullptr;
 }

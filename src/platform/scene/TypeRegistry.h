@@ -29,6 +29,7 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<Field> fields;
+    bool holdsReferences = false;  // some field has a remap: a copy points it into the copied tree
     std::unordered_map<std::string, std::function<void(Component&)>> operations;
 
     const Field* field(std::string_view n) const;
@@ -67,6 +68,7 @@ public:
             if constexpr (requires(const M& m) { m.get(); m == nullptr; }) {
                 f.unset = [member](const Component& c) { return (static_cast<const T&>(c).*member) == nullptr; };
             }
+            if (f.remap) t_.holdsReferences = true;
             t_.fields.push_back(std::move(f));
             return *this;
         }
@@ -96,6 +98,7 @@ public:
             static_assert(std::is_base_of_v<B, T>);
             const ComponentType& b = TypeRegistry::instance().get<B>();
             for (const auto& f : b.fields) t_.fields.push_back(f);
+            t_.holdsReferences = t_.holdsReferences || b.holdsReferences;
             for (const auto& [n, o] : b.operations) t_.operations[n] = o;
             return *this;
         }
@@ -121,6 +124,7 @@ public:
             byName_[name] = slot.get();
         } else {
             slot->fields.clear();
+            slot->holdsReferences = false;
             slot->operations.clear();
         }
         return Builder<T>(*slot);

@@ -71,6 +71,44 @@ TEST_F(SceneFileTest, TemplateCopyPointsIntoItself) {
     EXPECT_EQ(tpl.getComponent<Probe>()->other.get(), tpl.transform().find("Glow"));
 }
 
+// A part of a live tree copied: its references find their copies by place (a later child, a
+// second component, the copied root itself), those to objects around the part (a sibling, an
+// ancestor) stay, and what the part held inactive stays inactive and asleep in the copy.
+TEST_F(SceneFileTest, CopyOfAPartPointsIntoItselfByPlace) {
+    loadSceneText(R"({"objects": [{"name": "Root", "children": [
+        {"name": "Side"},
+        {"name": "Part", "children": [
+            {"name": "A", "active": false, "children": [{"name": "A1", "components": [{"type": "Probe"}]}]},
+            {"name": "B", "components": [{"type": "Marker"},
+                {"type": "Probe", "other": "Root/Part/A/A1", "peer": "Root/Part/B",
+                 "list": ["Root/Part", "Root/Side", "Root", "Root/Part/A"]}]}]}]}]})");
+    SceneObject& part = *engine().find("Root/Part");
+    Probe::resetAll();
+    SceneObject& copy = engine().instantiate(part);
+    ASSERT_NE(&copy, &part);
+    SceneObject* a = copy.transform().find("A");
+    SceneObject* a1 = copy.transform().find("A/A1");
+    SceneObject* b = copy.transform().find("B");
+    ASSERT_TRUE(a && a1 && b);
+    const Probe& p = *b->getComponent<Probe>();
+    EXPECT_EQ(p.other.get(), a1);
+    EXPECT_EQ(p.peer.get(), &p);
+    ASSERT_EQ(p.list.size(), 4u);
+    EXPECT_EQ(p.list[0].get(), &copy);
+    EXPECT_EQ(p.list[1].get(), engine().find("Root/Side"));
+    EXPECT_EQ(p.list[2].get(), engine().find("Root"));
+    EXPECT_EQ(p.list[3].get(), a);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(a1->activeInHierarchy());
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_EQ(Probe::entries({"awake"}), (Lines{"B.awake"}));
+    // The original still points at its own parts.
+    EXPECT_EQ(engine().find("Root/Part/B")->getComponent<Probe>()->other.get(), engine().find("Root/Part/A/A1"));
+    a->setActive(true);
+    EXPECT_TRUE(a1->activeInHierarchy());
+    EXPECT_EQ(Probe::entries({"awake"}), (Lines{"B.awake", "A1.awake"}));
+}
+
 TEST_F(SceneFileTest, CopyIsIndependentOfItsTemplate) {
     const SceneObject& tpl = Templates::get("templates/pickup.json");
     SceneObject& a = engine().instantiate(tpl, Vec3(0, 0, 10), math::fromEuler({0, 0, 0}));
