@@ -72,6 +72,7 @@ void Engine::activate(Component& c) {
     c.enabledSeen_ = true;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    liveHooks_.push_back(static_cast<uint8_t>((c.type_ ? c.type_->hooks : static_cast<uint8_t>(kAllHooks)) | (c.routines_.empty() ? 0 : kLiveRoutines)));
     if (!c.started_) pendingStart_.emplace_back(&c);
     guarded(c, "onEnable", [&] { c.onEnable(); });
 }
@@ -87,20 +88,29 @@ void Engine::deactivate(Component& c) {
 void Engine::forgetLive(Component& c) {
     if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size() && live_[c.liveIndex_] == &c) {
         live_[c.liveIndex_] = nullptr;
+        liveHooks_[c.liveIndex_] = 0;
         liveHoles_ = true;
     }
     c.liveIndex_ = -1;
 }
 
+void Engine::noteRoutines(const Component& c) {
+    if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size() && live_[c.liveIndex_] == &c)
+        liveHooks_[c.liveIndex_] |= kLiveRoutines;
+}
+
 void Engine::compactLive() {
     if (!liveHoles_) return;
     size_t out = 0;
-    for (Component* c : live_) {
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
         if (!c) continue;
         c->liveIndex_ = static_cast<int>(out);
+        liveHooks_[out] = liveHooks_[i];
         live_[out++] = c;
     }
     live_.resize(out);
+    liveHooks_.resize(out);
     liveHoles_ = false;
 }
 
@@ -112,10 +122,10 @@ void Engine::tick(float measuredDelta) {
     for (auto& s : systems_) s->beginFrame();
     runPhysicsSteps();
     runStarts();
-    forEachLive([](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+    forEachLiveWith(kHookUpdate, [](Component& c) { guarded(c, "update", [&] { c.update(); }); });
     for (auto& s : systems_) s->afterUpdate();
     runRoutinesAndInvokes();
-    forEachLive([](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    forEachLiveWith(kHookLateUpdate, [](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
     for (auto& s : systems_) s->draw();
     runDestroys();
     runSceneChange();
@@ -133,7 +143,7 @@ void Engine::runPhysicsSteps() {
     const double step = Time::kPhysicsStep;
     while (physicsAccumulator_ + 1e-7 >= step) {
         physicsAccumulator_ -= step;
-        forEachLive([](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        forEachLiveWith(kHookFixedUpdate, [](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         for (auto& s : systems_) s->physicsStep(Time::kPhysicsStep);
     }
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -179,8 +189,13 @@ void Engine::runRoutinesAndInvokes() {
     const double now = Time::time();
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(liveHooks_[i] & kLiveRoutines)) continue;
         Component* c = live_[i];
-        if (!c || c->routines_.empty()) continue;
+        if (!c) continue;
+        if (c->routines_.empty()) {
+            liveHooks_[i] &= static_cast<uint8_t>(~kLiveRoutines);
+            continue;
+        }
         Ref<Component> alive(c);
         for (size_t k = 0; k < c->routines_.size(); ++k) {
             RoutineState& r = *c->routines_[k];

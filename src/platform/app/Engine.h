@@ -117,6 +117,15 @@ public:
         for (size_t i = 0; i < n; ++i)
             if (Component* c = live_[i]; c && c->started_) f(*c);
     }
+    // As forEachLive, over those whose type has the hook (ComponentHook bits), in the same order;
+    // the others are passed over from a byte each, without reaching the component.
+    template <class F>
+    void forEachLiveWith(uint8_t hook, F&& f) {
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (liveHooks_[i] & hook)
+                if (Component* c = live_[i]; c && c->started_) f(*c);
+    }
 
     // Runs a component callback, logging an exception or a missing reference with the
     // component, the object and the callback; the frame goes on.
@@ -142,6 +151,8 @@ public:
     void deactivate(Component& c);
     void forgetLive(Component& c);
     void runRoutineStep(Component& c, RoutineState& r);
+    // A live component has routines to step (set when one starts, cleared by the routine step).
+    void noteRoutines(const Component& c);
 
 private:
     struct Invoke {
@@ -178,6 +189,10 @@ private:
     Scene scene_;
     std::vector<std::string> buildScenes_;
     std::vector<Component*> live_;
+    // Beside live_, slot for slot: the component type's ComponentHook bits, and kLiveRoutines
+    // while it has routines. What each pass of the frame reads before it touches a component.
+    static constexpr uint8_t kLiveRoutines = 0x80;
+    std::vector<uint8_t> liveHooks_;
     bool liveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Invoke> invokes_;

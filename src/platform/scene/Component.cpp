@@ -41,6 +41,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
     RoutineHandle h{state->id};
     RoutineState& s = *state;
     routines_.push_back(std::move(state));
+    Engine::get().noteRoutines(*this);
     // Runs at once up to its first wait, as engines do.
     Engine::get().runRoutineStep(*this, s);
     return h;

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "scene/Ref.h"
@@ -81,6 +83,29 @@ private:
     int liveIndex_ = -1;        // slot in the engine's list of live components
     std::vector<std::unique_ptr<RoutineState>> routines_;
 };
+
+// The per-frame hooks a component type overrides. The frame loop calls only these: most
+// components of a scene have no update, lateUpdate, fixedUpdate or onGui of their own, and a
+// call to an empty hook on each of them at every frame costs more than all the real ones.
+enum ComponentHook : uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kHookGui = 8,
+    kAllHooks = kHookUpdate | kHookLateUpdate | kHookFixedUpdate | kHookGui,
+};
+
+// The hooks T has of its own or from a base between it and Component (what `&T::update` names
+// is then not Component's). Anything unclear, an overload or a hidden member, counts as having it.
+template <class T>
+constexpr uint8_t componentHooks() {
+    uint8_t m = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; }) m |= kHookUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; }) m |= kHookLateUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>; }) m |= kHookFixedUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onGui), void (Component::*)(GuiPainter&)>; }) m |= kHookGui;
+    return m;
+}
 
 // Components register under their class name; this gives each one its type record.
 template <class T>

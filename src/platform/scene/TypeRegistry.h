@@ -30,6 +30,7 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<Field> fields;
     bool holdsReferences = false;  // some field has a remap: a copy points it into the copied tree
+    uint8_t hooks = kAllHooks;  // ComponentHook bits: the per-frame hooks this type has
     std::unordered_map<std::string, std::function<void(Component&)>> operations;
 
     const Field* field(std::string_view n) const;
@@ -115,6 +116,7 @@ public:
             slot = std::make_unique<ComponentType>();
             slot->name = name;
             slot->typeId = typeid(T);
+            slot->hooks = componentHooks<T>();
             if constexpr (!std::is_abstract_v<T>) {
                 slot->create = [] { return std::make_unique<T>(); };
                 slot->clone = [](const Component& c) -> std::unique_ptr<Component> {

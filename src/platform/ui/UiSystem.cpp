@@ -1,10 +1,12 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/Engine.h"
 #include "input/Input.h"
 #include "scene/SceneObject.h"
+#include "scene/TypeRegistry.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -16,6 +18,46 @@
 #include "ui/UiRect.h"
 
 namespace {
+
+// What a component is among the parts the UI draws and lays out. Every component of one type
+// record is of the same class, so the casts are made once per type and remembered (a cast on
+// every component of every UI object at every frame cost a fifth of a headless frame).
+enum UiKind : uint8_t {
+    kCanvas = 1,
+    kRect = 2,
+    kImage = 4,
+    kSlider = 8,
+    kScrollbar = 16,
+    kText = 32,
+    kButton = 64,
+};
+
+uint8_t castKinds(const Component& c) {
+    uint8_t k = 0;
+    if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+    if (dynamic_cast<const UiRect*>(&c)) k |= kRect;
+    if (dynamic_cast<const Image*>(&c)) k |= kImage;
+    if (dynamic_cast<const Slider*>(&c)) k |= kSlider;
+    if (dynamic_cast<const Scrollbar*>(&c)) k |= kScrollbar;
+    if (dynamic_cast<const Text*>(&c)) k |= kText;
+    if (dynamic_cast<const Button*>(&c)) k |= kButton;
+    return k;
+}
+
+uint8_t uiKinds(const Component& c) {
+    static std::unordered_map<const ComponentType*, uint8_t> known;  // records live as long as the program
+    auto [it, added] = known.try_emplace(&c.type(), 0);  // set when the component was attached
+    if (added) it->second = castKinds(c);
+    return it->second;
+}
+
+// The first component of `obj` of that kind, as getComponent finds it.
+template <class T>
+const T* firstOf(const SceneObject& obj, uint8_t kind) {
+    for (const auto& c : obj.components())
+        if (uiKinds(*c) & kind) return static_cast<const T*>(c.get());
+    return nullptr;
+}
 
 bool usableControl(Component& c) {
     if (!c.isActiveAndEnabled()) return false;
@@ -49,8 +91,9 @@ void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float
     const Canvas* canvas = nullptr;
     const UiRect* rect = nullptr;
     for (const auto& c : obj.components()) {
-        if (!canvas) canvas = dynamic_cast<const Canvas*>(c.get());
-        if (!rect) rect = dynamic_cast<const UiRect*>(c.get());
+        const uint8_t kinds = uiKinds(*c);
+        if (!canvas && (kinds & kCanvas)) canvas = static_cast<const Canvas*>(c.get());
+        if (!rect && (kinds & kRect)) rect = static_cast<const UiRect*>(c.get());
     }
     LayoutBox box = parent;
     if (canvas) {
@@ -156,24 +199,29 @@ void UiSystem::draw() {
 
 void UiSystem::paint(UiPainter& painter) {
     for (const Element& e : elements()) {
-        const Button* button = e.object->getComponent<Button>();
+        const Button* button = firstOf<Button>(*e.object, kButton);
         const Vec4 tint = button && button->held() ? button->pressedTint : Vec4(1.0f);
         // Pictures and bars first, so an object's own caption shows on top of them.
+        bool texts = false;
         for (const auto& c : e.object->components()) {
             if (!c->isActiveAndEnabled()) continue;
+            const uint8_t kinds = uiKinds(*c);
+            texts = texts || (kinds & kText);
+            if (!(kinds & (kImage | kSlider | kScrollbar))) continue;
             painter.source = c.get();
-            if (auto* img = dynamic_cast<const Image*>(c.get())) img->paint(painter, e.rect, tint);
-            else if (auto* s = dynamic_cast<const Slider*>(c.get())) s->paint(painter, e.rect);
-            else if (auto* b = dynamic_cast<const Scrollbar*>(c.get())) b->paint(painter, e.rect);
+            if (kinds & kImage) static_cast<const Image*>(c.get())->paint(painter, e.rect, tint);
+            else if (kinds & kSlider) static_cast<const Slider*>(c.get())->paint(painter, e.rect);
+            else static_cast<const Scrollbar*>(c.get())->paint(painter, e.rect);
         }
+        if (!texts) continue;
         for (const auto& c : e.object->components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->isActiveAndEnabled() || !(uiKinds(*c) & kText)) continue;
             painter.source = c.get();
-            if (auto* t = dynamic_cast<const Text*>(c.get())) t->paint(painter, e.rect, e.scale);
+            static_cast<const Text*>(c.get())->paint(painter, e.rect, e.scale);
         }
     }
     if (Engine* engine = Engine::current()) {
-        engine->forEachLive([&](Component& c) {
+        engine->forEachLiveWith(kHookGui, [&](Component& c) {
             painter.source = &c;
             Engine::guarded(c, "onGui", [&] { c.onGui(painter); });
         });

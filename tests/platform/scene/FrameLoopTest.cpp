@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "app/EngineSystem.h"
+#include "scene/TypeRegistry.h"
 #include "time/Time.h"
 
 using Lines = std::vector<std::string>;
@@ -202,6 +203,76 @@ TEST_F(FrameLoopTest, RoutineStoppedWhileRunning) {
     q.object().setActive(true);
     engine().runFrames(2);
     EXPECT_EQ(hidden, 2);
+}
+
+namespace {
+// Hook owners for the dispatch: the frame loop calls only the hooks a type has, its own or one
+// it inherits from a base between it and Component.
+void noteHook(const Component& c, const char* hook) { Probe::journal.push_back(c.object().name() + "." + hook); }
+class Ticker : public Component {
+public:
+    void update() override { noteHook(*this, "update"); }
+};
+class TickerHeir : public Ticker {};
+class LateOnly : public Component {
+public:
+    void lateUpdate() override { noteHook(*this, "lateUpdate"); }
+};
+class FixedOnly : public Component {
+public:
+    void fixedUpdate() override { noteHook(*this, "fixedUpdate"); }
+};
+class HiddenUpdate : public Component {
+    void update() override { noteHook(*this, "update"); }
+};
+
+Routine noteEachFrameOf(const Component& c) {
+    for (;;) {
+        noteHook(c, "routine");
+        co_await nextFrame();
+    }
+}
+}  // namespace
+
+TEST_F(FrameLoopTest, OnlyTheHooksATypeHasAreCalled) {
+    struct Case {
+        const char* type;
+        uint8_t hooks, expected;
+    };
+    for (const Case& c : {Case{"Marker", componentHooks<Marker>(), 0}, Case{"Ticker", componentHooks<Ticker>(), kHookUpdate},
+                          Case{"TickerHeir", componentHooks<TickerHeir>(), kHookUpdate},
+                          Case{"LateOnly", componentHooks<LateOnly>(), kHookLateUpdate},
+                          Case{"HiddenUpdate", componentHooks<HiddenUpdate>(), kHookUpdate},
+                          Case{"Probe", componentHooks<Probe>(), kHookUpdate | kHookLateUpdate | kHookFixedUpdate}})
+        EXPECT_EQ(c.hooks, c.expected) << c.type;
+
+    auto& r = TypeRegistry::instance();
+    r.add<Ticker>("Ticker");
+    r.add<TickerHeir>("TickerHeir");
+    r.add<LateOnly>("LateOnly");
+    r.add<FixedOnly>("FixedOnly");
+    r.add<HiddenUpdate>("HiddenUpdate");
+    engine().setFixedFrameTime(0.025f);  // one physics step each frame
+    engine().createObject("A").addComponent<Ticker>();
+    engine().createObject("B").addComponent<LateOnly>();
+    engine().createObject("C").addComponent<TickerHeir>();
+    engine().createObject("D").addComponent<HiddenUpdate>();
+    Marker& e = engine().createObject("E").addComponent<Marker>();
+    engine().createObject("F").addComponent<FixedOnly>();
+    // A routine on a component without hooks, and one started while its object is inactive.
+    e.startRoutine(noteEachFrameOf(e));
+    SceneObject& g = engine().createObject("G");
+    g.setActive(false);
+    Marker& gm = g.addComponent<Marker>();
+    gm.startRoutine(noteEachFrameOf(gm));
+    engine().tick();
+    Probe::journal.clear();
+    engine().tick();
+    EXPECT_EQ(Probe::entries(), (Lines{"F.fixedUpdate", "A.update", "C.update", "D.update", "E.routine", "B.lateUpdate"}));
+    g.setActive(true);
+    Probe::journal.clear();
+    engine().tick();
+    EXPECT_EQ(Probe::entries(), (Lines{"F.fixedUpdate", "A.update", "C.update", "D.update", "E.routine", "G.routine", "B.lateUpdate"}));
 }
 
 TEST_F(FrameLoopTest, DelayedCallsAndCancelling) {
