@@ -22,6 +22,7 @@ bool isOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(
 
 AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::filesystem::path& file, std::string& error) {
@@ -43,9 +44,11 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::vector<uint8_t> bytes, std:
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
+    clip->streams_ = isWav(bytes) && bytes.size() >= kStreamBytes;
     clip->bytes_ = std::move(bytes);
-    // With a mixer open a damaged file shows now, while the scene loads.
-    if (AudioSystem::mixerOpen() && !clip->decode(error)) return nullptr;
+    // With a mixer open a damaged file shows now, while the scene loads; a streamed sound is
+    // decoded whole only if it has to be played while the stream is taken.
+    if (AudioSystem::mixerOpen() && !(clip->streams_ ? clip->openStream(error) : clip->decode(error))) return nullptr;
     return clip;
 }
 
@@ -68,6 +71,35 @@ bool AudioClip::decode(std::string& error) {
         if (void* tight = SDL_realloc(chunk_->abuf, chunk_->alen)) chunk_->abuf = static_cast<Uint8*>(tight);
     }
     return true;
+}
+
+bool AudioClip::openStream(std::string& error) {
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    musicGeneration_ = AudioSystem::mixerGeneration();
+    // The stream reads the kept bytes, which live as long as the clip (and so the stream).
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music_) {
+        error = std::string("the sound does not decode: ") + Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+_Mix_Music* AudioClip::music() {
+    if (!streams_ || !AudioSystem::mixerOpen()) return nullptr;
+    if (music_ && musicGeneration_ == AudioSystem::mixerGeneration()) return music_;
+    if (streamFailed_) return nullptr;
+    std::string error;
+    if (!openStream(error)) {
+        streamFailed_ = true;
+        Log::line(fmt::format("Sound '{}': {}", name, error));
+        return nullptr;
+    }
+    return music_;
 }
 
 Mix_Chunk* AudioClip::chunk() {

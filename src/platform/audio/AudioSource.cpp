@@ -31,6 +31,7 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::releaseAll() {
+    releaseStream();
     AudioSystem* sys = AudioSystem::current();
     if (sys) {
         if (channel_ >= 0) sys->releaseChannel(channel_);
@@ -61,6 +62,8 @@ void AudioSource::play() {
         return;
     }
     if (channel_ < 0 || !clip) return;
+    releaseStream();
+    if (clip->streams() && playStream()) return;
     Mix_Chunk* chunk = clip->chunk();
     if (!chunk) return;
     selfPaused_ = false;
@@ -70,8 +73,38 @@ void AudioSource::play() {
     if (AudioListener::pause()) Mix_Pause(channel_);
 }
 
+bool AudioSource::playStream() {
+    // One stream for the whole mixer: taken while its holder plays, free once that ends.
+    if (streamHolder_ && streamHolder_ != this && Mix_PlayingMusic()) return false;
+    Mix_Music* music = clip->music();
+    if (!music) return false;
+    if (channel_ >= 0) Mix_HaltChannel(channel_);
+    selfPaused_ = false;
+    appliedVolume_ = mixerVolume();
+    Mix_VolumeMusic(appliedVolume_);
+    if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
+        Log::line(fmt::format("Sound '{}' cannot stream ({}); it plays decoded", clip->name, Mix_GetError()));
+        return false;
+    }
+    streamHolder_ = this;
+    if (AudioListener::pause()) Mix_PauseMusic();
+    return true;
+}
+
+void AudioSource::releaseStream() {
+    if (streamHolder_ != this) return;
+    streamHolder_ = nullptr;
+    if (AudioSystem::mixerOpen()) {
+        Mix_HaltMusic();
+        Mix_ResumeMusic();
+    }
+}
+
+bool AudioSource::playingNow() const { return onStream() ? Mix_PlayingMusic() != 0 : Mix_Playing(channel_) != 0; }
+
 void AudioSource::stop() {
     selfPaused_ = false;
+    releaseStream();
     if (channel_ >= 0) {
         Mix_HaltChannel(channel_);
         Mix_Resume(channel_);
@@ -79,18 +112,21 @@ void AudioSource::stop() {
 }
 
 void AudioSource::pause() {
-    if (channel_ < 0 || !Mix_Playing(channel_)) return;
+    if (channel_ < 0 || !playingNow()) return;
     selfPaused_ = true;
-    Mix_Pause(channel_);
+    if (onStream()) Mix_PauseMusic();
+    else Mix_Pause(channel_);
 }
 
 void AudioSource::unPause() {
     if (!selfPaused_) return;
     selfPaused_ = false;
-    if (channel_ >= 0 && !AudioListener::pause()) Mix_Resume(channel_);
+    if (channel_ < 0 || AudioListener::pause()) return;
+    if (onStream()) Mix_ResumeMusic();
+    else Mix_Resume(channel_);
 }
 
-bool AudioSource::isPlaying() const { return channel_ >= 0 && !selfPaused_ && Mix_Playing(channel_) != 0; }
+bool AudioSource::isPlaying() const { return channel_ >= 0 && !selfPaused_ && playingNow(); }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale) {
     if (!sound || !isActiveAndEnabled()) return;
@@ -114,6 +150,11 @@ void AudioSource::applyListener() {
         appliedVolume_ = mixerVolume();
         Mix_Volume(channel_, appliedVolume_);
         pauseOrResume(channel_, hold || selfPaused_);
+        if (onStream()) {
+            Mix_VolumeMusic(appliedVolume_);
+            if (hold || selfPaused_) Mix_PauseMusic();
+            else Mix_ResumeMusic();
+        }
     }
     for (const Shot& s : shots_) {
         Mix_Volume(s.channel, mixerVolume(s.scale));
@@ -127,6 +168,7 @@ void AudioSource::refresh() {
         if (v != appliedVolume_) {
             appliedVolume_ = v;
             Mix_Volume(channel_, v);
+            if (onStream()) Mix_VolumeMusic(v);
             for (const Shot& s : shots_) Mix_Volume(s.channel, mixerVolume(s.scale));
         }
     }

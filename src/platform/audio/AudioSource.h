@@ -5,7 +5,9 @@
 #include "audio/AudioClip.h"
 #include "scene/Component.h"
 
-// Plays sounds on a mixer channel of its own while enabled; a disabled source is silent.
+// Plays sounds on a mixer channel of its own while enabled; a disabled source is silent. A
+// clip that streams plays on the mixer's one stream while no other source holds it, otherwise
+// decoded on the source's channel like any other.
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;  // what play() plays
@@ -31,6 +33,8 @@ public:
 
     // The mixer channel of play() while enabled with a mixer open; -1 otherwise.
     int channel() const { return channel_; }
+    // play() went to the mixer's stream (and no other source has taken it since).
+    bool onStream() const { return streamHolder_ == this; }
     // Channel volume 0..128 this source gives for a sound at `scale`.
     int mixerVolume(float scale = 1.0f) const;
 
@@ -49,6 +53,9 @@ private:
     };
     void pauseOrResume(int ch, bool hold) const;
     void releaseAll();
+    bool playStream();
+    void releaseStream();
+    bool playingNow() const;
 
     int channel_ = -1;
     bool selfPaused_ = false;
@@ -57,4 +64,5 @@ private:
     bool loggedDisabled_ = false;
 
     static inline std::vector<AudioSource*> active_;
+    static inline AudioSource* streamHolder_ = nullptr;  // whose clip the mixer's stream plays
 };

@@ -38,6 +38,7 @@ AudioSystem::AudioSystem(const AppOptions& options) {
 AudioSystem::~AudioSystem() {
     if (open_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -25,10 +25,10 @@
 
 namespace {
 
-// A mono 16-bit WAV file of a sine tone.
-std::string makeWav(float seconds, float hz = 440.0f) {
-    constexpr uint32_t rate = 22050;
-    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+// A 16-bit WAV file of a sine tone (mono unless `channels` says otherwise).
+std::string makeWav(float seconds, float hz = 440.0f, uint32_t rate = 22050, uint16_t channels = 1) {
+    const uint32_t frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+    const uint32_t samples = frames * channels;
     std::string out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
@@ -37,15 +37,15 @@ std::string makeWav(float seconds, float hz = 440.0f) {
     out += "WAVEfmt ";
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u32(rate * 2 * channels);
+    u16(static_cast<uint16_t>(2 * channels));
     u16(16);
     out += "data";
     u32(samples * 2);
     for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(6.2831853f * hz * i / rate))));
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(6.2831853f * hz * (i / channels) / rate))));
     return out;
 }
 
@@ -68,6 +68,8 @@ protected:
         AudioListener::reset();
         content_.write("sounds/beep.wav", makeWav(0.05f));
         content_.write("sounds/hum.wav", makeWav(0.2f, 220.0f));
+        // Long enough in bytes to stream, short enough in time to hear out in a test.
+        content_.write("sounds/tune.wav", makeWav(1.5f, 330.0f, 48000, 2));
         content_.write("scenes/sounds.json", readFile(fixturesDir() / "audio/scenes/sounds.json"));
         useContentDir(content_.path());
     }
@@ -277,15 +279,102 @@ TEST_F(AudioMixerTest, DecodedSoundsKeepTheirSamplesAndNoSpareRoom) {
     }
 }
 
+TEST_F(AudioMixerTest, StreamedSoundObeysVolumesPausesAndStopsAsAChannelDoes) {
+    std::string error;
+    auto tune = Assets::get<AudioClip>("sounds/tune.wav", error);
+    ASSERT_TRUE(tune) << error;
+    ASSERT_TRUE(tune->streams());
+    EXPECT_FALSE(source("Music").clip->streams());
+    auto longSource = [&](const char* name) -> AudioSource& {
+        auto& s = engine().createObject(name).addComponent<AudioSource>();
+        s.clip = tune;
+        s.loop = true;
+        s.volume = 0.6f;
+        return s;
+    };
+    AudioSource& a = longSource("TuneA");
+    a.play();
+    EXPECT_TRUE(a.onStream());
+    EXPECT_TRUE(a.isPlaying());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mix_Playing(a.channel()));
+    EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.6f * MIX_MAX_VOLUME));
+
+    AudioListener::setVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.3f * MIX_MAX_VOLUME));
+    a.volume = 0.2f;
+    engine().tick();
+    EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.1f * MIX_MAX_VOLUME));
+
+    AudioListener::setPause(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(a.isPlaying());  // held, not stopped
+    AudioListener::setPause(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    a.pause();
+    EXPECT_FALSE(a.isPlaying());
+    AudioListener::setPause(true);
+    AudioListener::setPause(false);
+    EXPECT_TRUE(Mix_PausedMusic());  // its own pause outlasts the listener's
+    a.unPause();
+    EXPECT_TRUE(a.isPlaying());
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    // While the stream is taken a second long source plays decoded on its own channel.
+    AudioSource& b = longSource("TuneB");
+    b.play();
+    EXPECT_FALSE(b.onStream());
+    EXPECT_TRUE(Mix_Playing(b.channel()));
+    EXPECT_TRUE(a.isPlaying());
+
+    // Stopping or disabling the holder frees the stream for the next play.
+    a.stop();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
+    a.play();
+    EXPECT_TRUE(a.onStream());
+    a.setEnabled(false);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    b.play();
+    EXPECT_TRUE(b.onStream());
+    EXPECT_FALSE(Mix_Playing(b.channel()));
+    EXPECT_TRUE(b.isPlaying());
+}
+
+TEST_F(AudioMixerTest, StreamedLoopGoesOnPastItsEndAndASingleTimeEnds) {
+    std::string error;
+    auto tune = Assets::get<AudioClip>("sounds/tune.wav", error);
+    ASSERT_TRUE(tune) << error;
+    for (const bool loop : {true, false}) {
+        auto& s = engine().createObject(loop ? "Loop" : "Once").addComponent<AudioSource>();
+        s.clip = tune;
+        s.loop = loop;
+        s.play();
+        ASSERT_TRUE(s.onStream());
+        // The dummy driver plays in real time: 1.5 s of tune, waited out with half a second over.
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000)) {
+            engine().tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(s.isPlaying(), loop) << (loop ? "loop" : "once");
+        if (loop) EXPECT_LT(Mix_GetMusicPosition(tune->music()), 1.0);  // back near its start
+        s.stop();
+    }
+}
+
 TEST_F(AudioMixerTest, DamagedSoundsAreRefusedByName) {
     using namespace std::string_view_literals;
     struct Case {
         std::string_view bytes;  // whole literals, the zero bytes of the header included
         const char* reason;
     };
+    // As long as a sound that streams: refused all the same.
+    const std::string longJunk = std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk"sv) + std::string(AudioClip::kStreamBytes, 'j');
     const Case cases[] = {
         {"hello, not a sound"sv, "not a WAV or OGG"},
         {"RIFF\x10\0\0\0WAVEjunkjunkjunk"sv, "does not decode"},
+        {longJunk, "does not decode"},
     };
     for (const Case& c : cases) {
         content_.write("sounds/bad.wav", c.bytes);
