@@ -10,17 +10,24 @@
 Animation::Animation(const Animation& other)
     : Component(other), clips(other.clips), clip(other.clip), playAutomatically(other.playAutomatically) {}
 
-Animation::~Animation() { std::erase(active_, this); }
+Animation::~Animation() {
+    // Players are disabled before they go; the list is searched only for one that was not.
+    if (listed_) std::erase(active_, this);
+}
 
 void Animation::awake() { buildStates(); }
 
 void Animation::onEnable() {
     active_.push_back(this);
+    listed_ = true;
     // Re-enabling a frozen player carries on; a player with nothing playing starts afresh.
     if (playAutomatically && clip && !isPlaying()) play();
 }
 
-void Animation::onDisable() { std::erase(active_, this); }
+void Animation::onDisable() {
+    std::erase(active_, this);
+    listed_ = false;
+}
 
 // ---- clips and states ----
 

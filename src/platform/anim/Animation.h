@@ -83,5 +83,6 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::string> reportedNames_;
 
+    bool listed_ = false;  // in active_
     static inline std::vector<Animation*> active_;
 };

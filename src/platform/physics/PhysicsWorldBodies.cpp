@@ -128,13 +128,17 @@ void PhysicsWorld::syncStructure() {
 // Puts a collider where it belongs now: into its body's compound or into the world on its own.
 void PhysicsWorld::attach(Collider& c) {
     ColliderBinding& b = *c.binding_;
+    // The nearest object above (or at) the collider that carries a body in the world. The few
+    // bodies are compared first, so the components of a block's every level are not cast.
     Rigidbody* want = nullptr;
-    for (SceneObject* o = &c.object(); o && !want; o = o->transform().parent())
+    for (SceneObject* o = &c.object(); o && !want && !bodies_.empty(); o = o->transform().parent()) {
+        if (std::none_of(bodies_.begin(), bodies_.end(), [&](const Rigidbody* rb) { return &rb->object() == o; })) continue;
         for (const auto& comp : o->components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->binding_) {
                 want = rb;
                 break;
             }
+    }
     const bool child = want && !c.isTrigger;
     const SceneObject* root = nullptr;
     const WorldPose pose = want ? worldPose(c.transform()) : poseInRoot(c.transform(), root);
