@@ -197,6 +197,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     for (auto _ : state) r.engine->tick();
     state.counters["renderers"] = r.render->stats().renderers;
     state.counters["drawCalls"] = r.render->stats().drawCalls;
+    state.counters["triangles"] = r.render->stats().triangles;
     state.counters["fps"] = wallFps(state, started);
     countDeaths(state);
 }
@@ -276,8 +277,9 @@ int main(int argc, char** argv) {
             const double cpuBefore = processCpuMs();
             for (double us : timesMicros(300, [&] { run->engine->tick(); })) t.add(us / 1000.0);
             const double cpuPerFrame = (processCpuMs() - cpuBefore) / 300.0;
-            std::printf("quality %d (%s), %d renderers in %d draws, %d lights%s\n", QualitySettings::qualityLevel(),
-                        QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().lights,
+            std::printf("quality %d (%s), %d renderers in %d draws of %d triangles, %d lights%s\n", QualitySettings::qualityLevel(),
+                        QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().triangles,
+                        render.stats().lights,
                         ControllerState::die ? ", the hero died" : "");
             std::printf("  drawn frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; %.2f x empty; CPU of all threads %.2f ms a frame\n",
                         t.median(), 1000.0 / t.median(), t.percentile(0.99), t.max(), t.median() / empty, cpuPerFrame);

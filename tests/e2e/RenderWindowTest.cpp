@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/PlatformModules.h"
 #include "render/Material.h"
+#include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
@@ -172,9 +173,10 @@ TEST_F(RenderWindowTest, ChangingASharedMaterialRecoloursEveryBoxUsingIt) {
     ASSERT_TRUE(near(colourAt(left), Vec3(255))) << str(colourAt(left));
     ASSERT_TRUE(near(colourAt(right), Vec3(255)));
     ASSERT_TRUE(near(colourAt(other), kRed));
-    // Three renderers, two materials: two instanced draws.
+    // Three renderers, two materials of one shader on one mesh: one instanced draw, each
+    // instance with its material's colour.
     EXPECT_EQ(render_->stats().renderers, 3);
-    EXPECT_EQ(render_->stats().drawCalls, 2);
+    EXPECT_EQ(render_->stats().drawCalls, 1);
 
     engine().find("Left")->getComponent<MeshRenderer>()->sharedMaterial().color = Vec4(0, 0, 1, 1);
     s = frame(1);
@@ -252,6 +254,36 @@ TEST_F(RenderWindowTest, RenderersOutOfViewAreSkippedAndABentOneCountsWhereTheBe
     engine().find("Aside")->transform().setPosition(Vec3(halfWidth + 0.4f, 0, 10));
     frame(1);
     EXPECT_EQ(render_->stats().renderers, 3);
+}
+
+// A round shape drawn small enough goes to a coarser level of detail, a near one keeps the
+// full one: spheres of radius 0.1 at depths 20 and 40 (5 and 2 pixels across at level 2's full
+// scale) and one of radius 0.5 at depth 3. Every one of them is still drawn where it stands.
+TEST_F(RenderWindowTest, SmallFarSpheresAreDrawnWithFewerTrianglesThanNearOnes) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Near", "position": [-0.8, 0, 3],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "materials/red_unlit.json"}]},
+        {"name": "Mid", "position": [2, 0, 20], "scale": [0.2, 0.2, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "materials/red_unlit.json"}]},
+        {"name": "Far", "position": [4, 0, 40], "scale": [0.2, 0.2, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "materials/red_unlit.json"}]}]})",
+                  "levels");
+    const Shot s = frame();
+    const auto& levels = Mesh::levels("sphere");
+    ASSERT_EQ(levels.size(), 3u);
+    auto triangles = [&](size_t l) { return static_cast<int>(levels[l].data->indices.size() / 3); };
+    EXPECT_EQ(render_->stats().renderers, 3);
+    EXPECT_EQ(render_->stats().triangles, triangles(0) + triangles(1) + triangles(2));
+    // Half the screen spans depth * tan(30 deg) units up, 480 pixels.
+    auto pixel = [](const Vec3& p) {
+        const float unitsPerPixel = p.z * std::tan(glm::radians(30.0f)) / 480.0f;
+        return std::pair<int, int>(270 + static_cast<int>(std::lround(p.x / unitsPerPixel)), 480 - static_cast<int>(std::lround(p.y / unitsPerPixel)));
+    };
+    for (const Vec3& p : {Vec3(-0.8f, 0, 3), Vec3(2, 0, 20), Vec3(4, 0, 40)}) {
+        const auto [x, y] = pixel(p);
+        EXPECT_TRUE(near(s.at(x, y), kRed)) << p.z << ": " << str(s.at(x, y));
+    }
 }
 
 // The whole program: the sample street is drawn, and --screenshot writes it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -37,20 +38,45 @@ void FrameLights::gather(const Vec3& eye, const QualityLevel& q) {
     }
 }
 
+bool DrawList::sameBatch(const Entry& a, const Entry& b) {
+    if (a.program != b.program || a.mesh != b.mesh || a.transparent != b.transparent) return false;
+    // Blended ones keep one draw per material, in the order they are sorted in.
+    if (a.transparent) return a.material == b.material;
+    return a.texture == b.texture && a.qOffset == b.qOffset && a.dist == b.dist;
+}
+
 void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu) {
     // The view volume's side planes in view space: a point is inside while |x| <= z * tanX and
     // |y| <= z * tanY. The divisors turn "how far outside" into world units for a sphere test.
     const float tanX = 1.0f / v.proj[0][0], tanY = 1.0f / v.proj[1][1];
     const float normX = std::sqrt(1.0f + tanX * tanX), normY = std::sqrt(1.0f + tanY * tanY);
     const float nearZ = std::max(v.nearClip, 1e-3f);
+    const float pixelsAtDepth1 = 0.5f * v.targetHeight * v.proj[1][1];
+
+    // The frame's programs by shader name and texture flag: a handful, looked up once each
+    // rather than once a renderer.
+    struct Known {
+        const std::string* shader;
+        bool textured;
+        ShaderProgram* program;
+    };
+    std::vector<Known> known;
+    auto programFor = [&](const Material& mat) {
+        const bool textured = mat.mainTexture != nullptr;
+        for (const Known& k : known)
+            if (k.textured == textured && *k.shader == mat.shader) return k.program;
+        variant.textured = textured;
+        ShaderProgram* prog = gpu.program(mat.shader, variant);
+        known.push_back({&mat.shader, textured, prog});
+        return prog;
+    };
 
     entries_.clear();
     for (MeshRenderer* r : MeshRenderer::active()) {
         GpuMesh* mesh = gpu.mesh(r->mesh);
         if (!mesh) continue;
         Material& mat = r->sharedMaterial();
-        variant.textured = mat.mainTexture != nullptr;
-        ShaderProgram* prog = gpu.program(mat.shader, variant);
+        ShaderProgram* prog = programFor(mat);
         if (!prog) continue;
         const Mat4 model = r->transform().worldMatrix();
         const Vec3 centre(model[3]);
@@ -63,26 +89,44 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
         // its far side than its centre.
         Vec3 c(v.view * Vec4(centre, 1.0f));
         if (c.z + radius < nearZ) continue;
+        Vec4 qOffset(0.0f);
+        float dist = 1.0f;
         if (prog->bend) {
-            const Vec2 offset(mat.getVector("_QOffset"));
-            const float dist = std::max(mat.hasFloat("_Dist") ? mat.getFloat("_Dist") : 1.0f, 0.001f);
+            qOffset = mat.getVector("_QOffset");
+            dist = mat.hasFloat("_Dist") ? mat.getFloat("_Dist") : 1.0f;
+            const Vec2 offset(qOffset);
+            const float d = std::max(dist, 0.001f);
             const float z = std::max(c.z, 0.0f);
-            c.x += offset.x * (z / dist) * (z / dist);
-            c.y += offset.y * (z / dist) * (z / dist);
-            radius += glm::length(offset) * (2.0f * z * radius + radius * radius) / (dist * dist);
+            c.x += offset.x * (z / d) * (z / d);
+            c.y += offset.y * (z / d) * (z / d);
+            radius += glm::length(offset) * (2.0f * z * radius + radius * radius) / (d * d);
         }
         if ((std::abs(c.x) - c.z * tanX) / normX > radius || (std::abs(c.y) - c.z * tanY) / normY > radius) continue;
-        entries_.push_back({prog, &mat, mesh, r, model, glm::dot(centre - v.eye, centre - v.eye)});
+        // The coarsest level of detail whose outline stays within the allowed error at the
+        // renderer's nearest point (the bend moves a shape, it hardly changes its size).
+        const float pixelsPerUnit = pixelsAtDepth1 * scale / std::max(c.z - mesh->radius * scale, nearZ);
+        while (mesh->coarser && mesh->coarser->outlineError * pixelsPerUnit <= kMaxOutlineErrorPixels) mesh = mesh->coarser;
+        entries_.push_back({prog, &mat, mat.mainTexture.get(), mesh, qOffset, dist, mat.color * r->color, model,
+                            glm::dot(centre - v.eye, centre - v.eye), mat.color.w < 0.999f});
     }
-    auto transparent = [](const Entry& e) { return e.material->color.w < 0.999f; };
+    auto less4 = [](const Vec4& a, const Vec4& b) {
+        for (int i = 0; i < 4; ++i)
+            if (a[i] != b[i]) return a[i] < b[i];
+        return false;
+    };
     std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-        const bool ta = transparent(a), tb = transparent(b);
-        if (ta != tb) return tb;  // opaque first
+        if (a.transparent != b.transparent) return b.transparent;  // opaque first
         if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.transparent) {
+            if (a.material != b.material) return a.material < b.material;
+        } else {
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.qOffset != b.qOffset) return less4(a.qOffset, b.qOffset);
+            if (a.dist != b.dist) return a.dist < b.dist;
+        }
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         // Near to far inside a batch, so hidden pixels fail the depth test before shading.
-        return ta ? a.depth > b.depth : a.depth < b.depth;
+        return a.transparent ? a.depth > b.depth : a.depth < b.depth;
     });
     instanceData_.resize(entries_.size() * kInstanceFloats);
     batches_.clear();
@@ -92,9 +136,9 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
         std::copy_n(glm::value_ptr(e.model), 16, out);
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(e.model));
         std::copy_n(glm::value_ptr(normal), 9, out + 16);
-        std::copy_n(glm::value_ptr(e.renderer->color), 4, out + 25);
-        if (batches_.empty() || batches_.back().program != e.program || batches_.back().material != e.material || batches_.back().mesh != e.mesh)
-            batches_.push_back({e.program, e.material, e.mesh, i, 0, e.depth, transparent(e)});
+        std::copy_n(glm::value_ptr(e.color), 4, out + 25);
+        if (i == 0 || !sameBatch(entries_[i - 1], e))
+            batches_.push_back({e.program, e.material, e.texture, e.mesh, e.qOffset, e.dist, i, 0, e.depth, e.transparent});
         ++batches_.back().count;
     }
     // Opaque batches near to far by their nearest member too, so what stands in front (the

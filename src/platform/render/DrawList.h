@@ -10,6 +10,7 @@ class GpuResources;
 class Light;
 class Material;
 class MeshRenderer;
+class Texture;
 struct GpuMesh;
 struct QualityLevel;
 struct ShaderProgram;
@@ -26,12 +27,16 @@ private:
     std::vector<std::pair<float, Light*>> points_;
 };
 
-// Renderers of one program, material and mesh, drawn as one instanced draw of `count`
-// instances from `first` on.
+// Renderers drawn as one instanced draw of `count` instances from `first` on: opaque ones of
+// one program, texture, mesh and bend, whatever their materials' colours (each instance
+// carries its material's colour times its renderer's tint); blended ones of one material.
 struct DrawBatch {
     ShaderProgram* program;
-    Material* material;
+    Material* material;     // the first member's; its texture and bend stand for the batch
+    const Texture* texture;  // null: plain colour
     GpuMesh* mesh;
+    Vec4 qOffset;  // the bend's, for a bend program
+    float dist;
     size_t first;
     size_t count;
     float nearest;  // squared distance of its nearest member from the eye
@@ -39,19 +44,22 @@ struct DrawBatch {
 };
 
 // What the camera sees this frame, in the order to draw it: the renderers in view and within
-// the draw distance, batched by program, material and mesh, opaque batches near to far (and near
-// to far inside each), blended ones after them (far to near inside each), with the instance data
-// laid out batch by batch. The
-// lists are kept between frames to reuse their storage.
+// the draw distance, batched (see DrawBatch), opaque batches near to far (and near to far inside
+// each), blended ones after them (far to near inside each), with the instance data laid out
+// batch by batch. The lists are kept between frames to reuse their storage.
 class DrawList {
 public:
-    static constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, tint
+    static constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
 
     struct View {
         Mat4 view, proj;
         Vec3 eye;
         float far, nearClip;
+        float targetHeight;  // pixels, for the level of detail a renderer is drawn at
     };
+    // A round shape is drawn at a coarser level of detail while its outline moves by at most
+    // this much (pixels of the 3D pass's target) for it.
+    static constexpr float kMaxOutlineErrorPixels = 0.5f;
     // `variant` carries the frame's quality and debug choices; the texture flag is set per material.
     void build(const View& v, shaders::Variant variant, GpuResources& gpu);
 
@@ -63,11 +71,17 @@ private:
     struct Entry {
         ShaderProgram* program;
         Material* material;
+        const Texture* texture;
         GpuMesh* mesh;
-        MeshRenderer* renderer;
+        Vec4 qOffset;
+        float dist;
+        Vec4 color;  // the material's times the renderer's
         Mat4 model;
         float depth;  // squared distance from the eye
+        bool transparent;
     };
+    // Whether two entries go into one draw.
+    static bool sameBatch(const Entry& a, const Entry& b);
     std::vector<Entry> entries_;
     std::vector<DrawBatch> batches_;
     std::vector<float> instanceData_;

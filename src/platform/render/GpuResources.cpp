@@ -20,26 +20,42 @@ ShaderProgram::~ShaderProgram() { glDeleteProgram(id); }
 
 void GpuResources::clear() {
     meshes_.clear();
+    coarse_.clear();
     programs_.clear();
 }
 
 GpuMesh* GpuResources::mesh(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
-    const MeshData* data = Mesh::primitive(name);
-    if (!data) {
+    const std::vector<MeshLevel>& levels = Mesh::levels(name);
+    if (levels.empty()) {
         if (warned_.insert("mesh:" + name).second) Log::line("MeshRenderer: unknown mesh '" + name + "' is not drawn");
         meshes_[name] = nullptr;
         return nullptr;
     }
+    // Coarsest first, so each level can point at the next coarser one.
+    GpuMesh* coarser = nullptr;
+    for (size_t i = levels.size(); i-- > 1;) {
+        coarse_.push_back(upload(*levels[i].data));
+        coarse_.back()->outlineError = levels[i].outlineError;
+        coarse_.back()->coarser = coarser;
+        coarser = coarse_.back().get();
+    }
+    auto m = upload(*levels.front().data);
+    m->outlineError = levels.front().outlineError;
+    m->coarser = coarser;
+    return (meshes_[name] = std::move(m)).get();
+}
+
+std::unique_ptr<GpuMesh> GpuResources::upload(const MeshData& data) {
     auto m = std::make_unique<GpuMesh>();
     glGenVertexArrays(1, &m->vao);
     glGenBuffers(1, &m->vbo);
     glGenBuffers(1, &m->ebo);
     glBindVertexArray(m->vao);
     glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(uint32_t)), data->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -52,9 +68,9 @@ GpuMesh* GpuResources::mesh(const std::string& name) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    m->indexCount = static_cast<int>(data->indices.size());
-    m->radius = data->radius;
-    return (meshes_[name] = std::move(m)).get();
+    m->indexCount = static_cast<int>(data.indices.size());
+    m->radius = data.radius;
+    return m;
 }
 
 ShaderProgram* GpuResources::program(const std::string& shader, const shaders::Variant& variant) {

@@ -3,16 +3,21 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "render/Shaders.h"
 
-// A primitive mesh's buffers on the GPU. Its vertex array also enables the per-instance
+struct MeshData;
+
+// A primitive mesh's buffers on the GPU, one level of detail of its shape. Its vertex array also enables the per-instance
 // attributes (model matrix at 3 to 6, normal matrix at 7 to 9, tint at 10), which the pass points
 // at its instance buffer batch by batch.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
     float radius = 0;  // of the bounding sphere about the origin
+    float outlineError = 0;     // how far its outline strays from the true round one (Mesh::levels)
+    GpuMesh* coarser = nullptr;  // the shape's next level of detail, null for the coarsest
     GpuMesh() = default;
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
@@ -43,7 +48,10 @@ public:
     void clear();
 
 private:
-    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+    std::unique_ptr<GpuMesh> upload(const MeshData& data);
+
+    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;  // the finest level by shape name
+    std::vector<std::unique_ptr<GpuMesh>> coarse_;            // the other levels
     std::map<std::string, std::unique_ptr<ShaderProgram>> programs_;
     std::set<std::string> warned_;
 };

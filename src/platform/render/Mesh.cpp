@@ -162,10 +162,47 @@ const std::vector<std::string>& Mesh::primitiveNames() {
     return names;
 }
 
+namespace {
+// How far a circle's chord strays inside it (radius 0.5) when a full turn is cut into n sides.
+float sagitta(int n) { return 0.5f * (1.0f - std::cos(kPi / static_cast<float>(n))); }
+
+struct Shape {
+    std::vector<MeshData> meshes;  // finest first
+    std::vector<MeshLevel> levels;
+};
+
+// Each round shape at the default detail and two coarser ones. The coarse ones go to renderers
+// far enough away that the difference is under a pixel (see DrawList).
+const std::map<std::string, Shape, std::less<>>& shapes() {
+    static const std::map<std::string, Shape, std::less<>> all = [] {
+        std::map<std::string, Shape, std::less<>> m;
+        auto add = [&m](const std::string& name, std::vector<std::pair<MeshData, float>> levels) {
+            Shape& s = m[name];
+            for (auto& [data, error] : levels) s.meshes.push_back(std::move(data));
+            for (size_t i = 0; i < levels.size(); ++i) s.levels.push_back({&s.meshes[i], levels[i].second});
+        };
+        // A face between two rings and two slices lies at most the two sagittas inside the round
+        // surface (the stacks step through a half turn).
+        auto round = [](int slices, int stacks) { return sagitta(slices) + sagitta(2 * stacks); };
+        add("box", {{Mesh::box(), 0.0f}});
+        add("plane", {{Mesh::plane(), 0.0f}});
+        add("sphere", {{Mesh::sphere(12, 8), round(12, 8)}, {Mesh::sphere(8, 6), round(8, 6)}, {Mesh::sphere(6, 4), round(6, 4)}});
+        add("capsule", {{Mesh::capsule(12, 8), round(12, 8)}, {Mesh::capsule(8, 6), round(8, 6)}, {Mesh::capsule(6, 4), round(6, 4)}});
+        add("cylinder", {{Mesh::cylinder(12), sagitta(12)}, {Mesh::cylinder(8), sagitta(8)}, {Mesh::cylinder(6), sagitta(6)}});
+        add("cone", {{Mesh::cone(12), sagitta(12)}, {Mesh::cone(8), sagitta(8)}, {Mesh::cone(6), sagitta(6)}});
+        return m;
+    }();
+    return all;
+}
+}  // namespace
+
+const std::vector<MeshLevel>& Mesh::levels(std::string_view name) {
+    static const std::vector<MeshLevel> none;
+    const auto it = shapes().find(name);
+    return it == shapes().end() ? none : it->second.levels;
+}
+
 const MeshData* Mesh::primitive(std::string_view name) {
-    static const std::map<std::string, MeshData, std::less<>> shapes{
-        {"box", box()},       {"sphere", sphere()}, {"cylinder", cylinder()},
-        {"capsule", capsule()}, {"cone", cone()},   {"plane", plane()}};
-    const auto it = shapes.find(name);
-    return it == shapes.end() ? nullptr : &it->second;
+    const std::vector<MeshLevel>& l = levels(name);
+    return l.empty() ? nullptr : l.front().data;
 }

@@ -26,11 +26,22 @@ struct MeshData {
     float radius = 0;  // of the bounding sphere about the origin
 };
 
+// One level of detail of a shape: its mesh and how far, at most, its outline strays inside the
+// true round outline, in the shape's own units (0 for the flat shapes).
+struct MeshLevel {
+    const MeshData* data;
+    float outlineError;
+};
+
 class Mesh {
 public:
     // The shape by name, built once; null for a name that is not a primitive.
     static const MeshData* primitive(std::string_view name);
     static const std::vector<std::string>& primitiveNames();
+    // The shape's levels of detail, finest (primitive(name)) first: the round shapes have coarser
+    // ones with fewer slices and stacks for renderers drawn small, the flat shapes only the one.
+    // Empty for a name that is not a primitive.
+    static const std::vector<MeshLevel>& levels(std::string_view name);
 
     static MeshData box();
     static MeshData sphere(int slices = 12, int stacks = 8);

@@ -309,7 +309,7 @@ void RenderSystem::drawScene(int width, int height) {
     variant.vertexLighting = q.vertexLighting;
     variant.overdraw = debugView_ == DebugView::Overdraw;
     variant.pointLights = !pointPos.empty();
-    drawList_.build({view, proj, eye, far, cam->nearClip}, variant, gpu_);
+    drawList_.build({view, proj, eye, far, cam->nearClip, static_cast<float>(height)}, variant, gpu_);
     stats_.renderers = drawList_.renderers();
     if (drawList_.batches().empty()) return;
 
@@ -346,6 +346,7 @@ void RenderSystem::drawScene(int width, int height) {
             glUniform3fv(bound->ambient, 1, glm::value_ptr(kAmbient));
             glUniform3f(bound->fogColor, bg.x, bg.y, bg.z);
             glUniform2f(bound->fog, far * 0.55f, far);
+            glUniform4f(bound->color, 1.0f, 1.0f, 1.0f, 1.0f);  // each instance carries its material's colour
             if (bound->lit) {
                 glUniform3fv(bound->eye, 1, glm::value_ptr(eye));
                 glUniform1i(bound->dirCount, static_cast<GLint>(dirTo.size()));
@@ -360,8 +361,7 @@ void RenderSystem::drawScene(int width, int height) {
                 }
             }
         }
-        const Material& m = *b.material;
-        const bool wantBlend = m.color.w < 0.999f;
+        const bool wantBlend = b.transparent;
         if (variant.overdraw) {
             // Every fragment adds to the count; blended ones still leave the depth alone.
             if (!blending) {
@@ -382,12 +382,11 @@ void RenderSystem::drawScene(int width, int height) {
                 glDepthMask(GL_TRUE);
             }
         }
-        glUniform4fv(bound->color, 1, glm::value_ptr(m.color));
         if (bound->bend) {
-            glUniform4fv(bound->qOffset, 1, glm::value_ptr(m.getVector("_QOffset")));
-            glUniform1f(bound->dist, m.hasFloat("_Dist") ? m.getFloat("_Dist") : 1.0f);
+            glUniform4fv(bound->qOffset, 1, glm::value_ptr(b.qOffset));
+            glUniform1f(bound->dist, b.dist);
         }
-        const Texture& tex = m.mainTexture ? *m.mainTexture : *Texture::white();
+        const Texture& tex = b.texture ? *b.texture : *Texture::white();
         glBindTexture(GL_TEXTURE_2D, tex.glId());
 
         glBindVertexArray(b.mesh->vao);
@@ -410,6 +409,7 @@ void RenderSystem::drawScene(int width, int height) {
             pendingIndices = 0;
         }
         ++stats_.drawCalls;
+        stats_.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -21,7 +21,8 @@ struct AppOptions;
 // Counts of the last drawn frame.
 struct RenderStats {
     int renderers = 0;   // mesh renderers drawn (in view and within the draw distance)
-    int drawCalls = 0;   // instanced draws: one per mesh + material in view
+    int drawCalls = 0;   // instanced draws (see DrawBatch)
+    int triangles = 0;   // submitted by those draws, back faces included
     int lights = 0;      // lights used
 };
 

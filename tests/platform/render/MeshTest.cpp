@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "render/Mesh.h"
 
@@ -62,4 +64,53 @@ TEST(MeshTest, UnknownNameIsNoMesh) {
     EXPECT_EQ(Mesh::primitive("teapot"), nullptr);
     EXPECT_EQ(Mesh::primitive(""), nullptr);
     for (const auto& n : Mesh::primitiveNames()) EXPECT_NE(Mesh::primitive(n), nullptr) << n;
+}
+
+namespace {
+// How far inside the true round solid a point on a coarse shape lies (shape units).
+float depthInside(const std::string& shape, const Vec3& p) {
+    const float rxz = std::sqrt(p.x * p.x + p.z * p.z);
+    if (shape == "sphere") return 0.5f - glm::length(p);
+    if (shape == "cylinder") return std::min(0.5f - rxz, 1.0f - std::abs(p.y));
+    if (shape == "capsule") return 0.5f - glm::length(Vec3(p.x, p.y - std::clamp(p.y, -0.5f, 0.5f), p.z));
+    // cone: the side's radius shrinks from 0.5 at the base (y = -0.5) to 0 at the tip
+    const float side = (0.5f * (0.5f - p.y) - rxz) * (1.0f / std::sqrt(1.25f));
+    return std::min(side, p.y + 0.5f);
+}
+}  // namespace
+
+// The coarser levels of the round shapes: fewer triangles each, the same size, and the outline
+// error they claim (which decides how far away a renderer may use them) is never less than how
+// far their faces really lie inside the round shape.
+TEST(MeshTest, CoarserLevelsStayWithinTheirStatedOutlineError) {
+    for (const std::string shape : {"sphere", "cylinder", "capsule", "cone"}) {
+        SCOPED_TRACE(shape);
+        const auto& levels = Mesh::levels(shape);
+        ASSERT_GE(levels.size(), 2u);
+        EXPECT_EQ(levels.front().data, Mesh::primitive(shape));
+        for (size_t l = 0; l < levels.size(); ++l) {
+            SCOPED_TRACE(l);
+            const MeshData& m = *levels[l].data;
+            if (l > 0) {
+                EXPECT_LT(m.indices.size(), levels[l - 1].data->indices.size());
+                EXPECT_GT(levels[l].outlineError, levels[l - 1].outlineError);
+                EXPECT_NEAR(m.radius, levels[0].data->radius, 1e-4f);
+            }
+            float deepest = 0;
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                           c = m.vertices[m.indices[i + 2]].position;
+                for (int u = 0; u <= 8; ++u)
+                    for (int v = 0; u + v <= 8; ++v) {
+                        const Vec3 p = a + (b - a) * (static_cast<float>(u) / 8.0f) + (c - a) * (static_cast<float>(v) / 8.0f);
+                        deepest = std::max(deepest, depthInside(shape, p));
+                    }
+            }
+            EXPECT_GT(deepest, 0.0f);
+            EXPECT_LE(deepest, levels[l].outlineError + 1e-5f);
+        }
+    }
+    EXPECT_EQ(Mesh::levels("box").size(), 1u);
+    EXPECT_EQ(Mesh::levels("box").front().outlineError, 0.0f);
+    EXPECT_TRUE(Mesh::levels("teapot").empty());
 }
