@@ -7,6 +7,7 @@
 #include "scene/Assets.h"
 #include "scene/ContentFile.h"
 #include "scene/Layers.h"
+#include "scene/SceneMemory.h"
 #include "scene/SceneObject.h"
 #include "scene/TypeRegistry.h"
 
@@ -358,6 +359,18 @@ void Templates::clear() { templateStore().clear(); }
 namespace {
 // Kept between copies, so a copy makes no room for its list once the first has.
 std::vector<Component*> spareRemapList;
+
+// The room a copy of the tree takes in a batch: each object, its lists and its components.
+size_t roomForCopy(const SceneObject& o) {
+    size_t n = SceneMemory::batchRoom(sizeof(SceneObject));
+    const auto& components = o.components();
+    if (!components.empty()) n += SceneMemory::batchRoom(components.size() * sizeof(components[0]));
+    for (const auto& c : components) n += SceneMemory::batchRoom(c->type().size);
+    const auto& children = o.transform().children();
+    if (!children.empty()) n += SceneMemory::batchRoom(children.size() * sizeof(children[0]));
+    for (const SceneObject* c : children) n += roomForCopy(*c);
+    return n;
+}
 }  // namespace
 
 std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
@@ -365,7 +378,12 @@ std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
     std::vector<Component*> toRemap = std::move(spareRemapList);
     toRemap.clear();
     // The copy has no parent yet: its own flag alone decides whether it counts as active.
-    auto copy = SceneObject::copyTree(original, true, toRemap);
+    std::unique_ptr<SceneObject> copy;
+    {
+        // The whole copy in one allocation, laid out in the order it is walked.
+        SceneMemory::Batch batch(roomForCopy(original));
+        copy = SceneObject::copyTree(original, true, toRemap);
+    }
     const CloneMap map{&original, copy.get()};
     for (Component* c : toRemap)
         for (const auto& f : c->type().fields)

@@ -9,6 +9,8 @@
 #include "scene/SceneMemory.h"
 #include "scene/Transform.h"
 
+using ComponentList = std::vector<std::unique_ptr<Component>, SceneAllocator<std::unique_ptr<Component>>>;
+
 // An object of the scene: a pose, a name, a tag, a layer, an active flag, components and child
 // objects (which it owns). A template is a SceneObject tree kept aside and copied.
 class SceneObject : public Tracked {
@@ -90,7 +92,7 @@ public:
     }
     // Adds a component made elsewhere (the loader, a copy); runs awake/onEnable when live.
     Component& attach(std::unique_ptr<Component> c);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Room for this many components and children, so a copy of a known object grows its lists once.
     void reserve(size_t components, size_t children) {
         components_.reserve(components);
@@ -140,6 +142,6 @@ private:
     bool live_ = false;
     bool destroyPending_ = false;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     // The children, in transform_.children_, are owned here: freed with this object.
 };

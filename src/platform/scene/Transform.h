@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "scene/Math.h"
+#include "scene/SceneMemory.h"
 
 class SceneObject;
 
 enum class Space { Self, World };
+
+using ChildList = std::vector<SceneObject*, SceneAllocator<SceneObject*>>;
 
 // Pose of a scene object: local position, rotation and scale relative to its parent; the world
 // pose is derived on demand from the parent chain.
@@ -61,7 +64,7 @@ public:
     Vec3 inverseTransformPoint(const Vec3& world) const;
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     SceneObject* child(size_t i) const { return children_.at(i); }
     // A direct child by name, or a descendant by "a/b/c" path; null when absent.
@@ -80,7 +83,7 @@ private:
     uint64_t stamp_ = 0;
     SceneObject* owner_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;  // owned by the SceneObject
+    ChildList children_;  // owned by the SceneObject
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

@@ -26,6 +26,7 @@ public:
 
     std::string name;
     std::type_index typeId = typeid(void);
+    size_t size = 0;  // of an object of this type
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<Field> fields;
@@ -116,6 +117,7 @@ public:
             slot = std::make_unique<ComponentType>();
             slot->name = name;
             slot->typeId = typeid(T);
+            slot->size = sizeof(T);
             slot->hooks = componentHooks<T>();
             if constexpr (!std::is_abstract_v<T>) {
                 slot->create = [] { return std::make_unique<T>(); };

@@ -109,6 +109,37 @@ TEST_F(SceneFileTest, CopyOfAPartPointsIntoItselfByPlace) {
     EXPECT_EQ(Probe::entries({"awake"}), (Lines{"B.awake", "A1.awake"}));
 }
 
+// A copy's objects share one allocation: a part taken out of a copy, or a list grown after it,
+// must outlive the rest of it and the copies made after it in its room.
+TEST_F(SceneFileTest, PartsOfACopyOutliveItAndTheCopiesAfterIt) {
+    const SceneObject& tpl = Templates::get("templates/pickup.json");
+    const int probesBefore = Probe::instances;
+    SceneObject& first = engine().instantiate(tpl);
+    SceneObject& glow = *first.transform().find("Glow");
+    glow.setParent(nullptr);
+    glow.addComponent<Marker>().id = 7;  // its list of components grows out of the copy's room
+    engine().destroy(first);
+    engine().tick();
+    std::vector<SceneObject*> later;
+    for (int i = 0; i < 3; ++i) {
+        later.push_back(&engine().instantiate(tpl));
+        engine().destroy(*later.back());
+        engine().tick();
+    }
+    SceneObject& kept = engine().instantiate(tpl);
+    ASSERT_EQ(engine().find("Glow"), &glow);
+    EXPECT_TRUE(glow.live());
+    ASSERT_EQ(glow.components().size(), 3u);
+    EXPECT_EQ(glow.getComponents<Marker>()[0]->id, 3);
+    EXPECT_EQ(glow.getComponents<Marker>()[1]->id, 7);
+    EXPECT_EQ(kept.transform().find("Glow")->getComponent<Marker>()->id, 3);
+    EXPECT_EQ(Probe::instances, probesBefore + 3);
+    engine().destroy(glow);
+    engine().destroy(kept);
+    engine().tick();
+    EXPECT_EQ(Probe::instances, probesBefore);
+}
+
 TEST_F(SceneFileTest, CopyIsIndependentOfItsTemplate) {
     const SceneObject& tpl = Templates::get("templates/pickup.json");
     SceneObject& a = engine().instantiate(tpl, Vec3(0, 0, 10), math::fromEuler({0, 0, 0}));
