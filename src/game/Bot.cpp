@@ -80,6 +80,7 @@ Bot::LaneView Bot::look(int lane, float baseY) const {
         const float dir = x > heroX ? 1.0f : -1.0f;
         for (float z : {-0.6f, 0.0f, 0.6f, 1.2f}) {
             for (float y : {0.3f, 1.2f}) {
+                if (v.alongside) break;  // one is enough: the rays change nothing
                 RaycastHit side;
                 if (Physics::raycast(Vec3(heroX, baseY + y, z), Vec3(dir, 0, 0), side, std::abs(x - heroX) + 1.0f, notTheHero()) &&
                     side.collider) {
@@ -125,10 +126,11 @@ Bot::Move Bot::choose() const {
     // The neighbours, best first: free the longest, then with coins, then towards the middle.
     Move bestSide = Move::None;
     float bestScore = -1e9f;
+    LaneView side[2];  // left and right, as seen from the road (looked at once a decision)
     for (int dir : {-1, 1}) {
         const int other = lane + dir;
         if (other < -1 || other > 1) continue;
-        const LaneView v = look(other, 0.0f);
+        const LaneView& v = side[dir > 0] = look(other, 0.0f);
         if (v.alongside) continue;
         float score = (v.threat == Threat::None ? lookAhead + 4.0f : v.distance);
         if (v.coin < 8.0f) score += 2.0f;
@@ -160,9 +162,7 @@ Bot::Move Bot::choose() const {
     }
     // Nothing pressing: go for coins in a neighbour lane that is clear for a good stretch.
     if (bestSide != Move::None && freeFor(here, react) && bestScore >= lookAhead + 4.0f && here.coin > 8.0f && bestScore > hereFree) {
-        const int other = lane + (bestSide == Move::Left ? -1 : 1);
-        const LaneView v = look(other, 0.0f);
-        if (v.coin < 8.0f) return bestSide;
+        if (side[bestSide == Move::Right].coin < 8.0f) return bestSide;
     }
     return Move::None;
 }

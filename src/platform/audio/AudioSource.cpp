@@ -50,7 +50,9 @@ int AudioSource::mixerVolume(float scale) const {
 
 void AudioSource::pauseOrResume(int ch, bool hold) const {
     if (hold) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    // Resuming a channel that is not paused does nothing, and the hero's frame asks for it at
+    // every frame: the mixer's clock read and lock are kept for the channels that are paused.
+    else if (Mix_Paused(ch)) Mix_Resume(ch);
 }
 
 void AudioSource::play() {

@@ -1,10 +1,7 @@
 #include "scene/Ref.h"
 
 namespace {
-struct Slot {
-    Tracked* ptr = nullptr;
-    uint32_t generation = 0;
-};
+using Slot = Tracked::Slot;
 struct HandleTable {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeList;
@@ -23,6 +20,8 @@ Tracked::Tracked() {
     } else {
         index_ = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        slots_ = t.slots.data();
+        slotCount_ = t.slots.size();
     }
     Slot& s = t.slots[index_];
     s.ptr = this;
@@ -40,9 +39,3 @@ Tracked::~Tracked() {
     t.freeList.push_back(index_);
 }
 
-Tracked* Tracked::lookup(uint32_t index, uint32_t generation) {
-    auto& t = table();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.ptr : nullptr;
-}

@@ -17,10 +17,23 @@ public:
     uint32_t handleIndex() const { return index_; }
     uint32_t handleGeneration() const { return generation_; }
 
-    // The live object in a slot, or null when the generation no longer matches.
-    static Tracked* lookup(uint32_t index, uint32_t generation);
+    // The live object in a slot, or null when the generation no longer matches. Inline: every
+    // Ref read comes through here, many times a frame.
+    static Tracked* lookup(uint32_t index, uint32_t generation) {
+        if (index >= slotCount_) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.ptr : nullptr;
+    }
+
+    struct Slot {
+        Tracked* ptr = nullptr;
+        uint32_t generation = 0;
+    };
 
 private:
+    // The table's storage as it stands (it lives in Ref.cpp; these follow it as it grows).
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
     uint32_t index_;
     uint32_t generation_;
 };

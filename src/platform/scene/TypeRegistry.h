@@ -32,6 +32,7 @@ public:
     std::vector<Field> fields;
     bool holdsReferences = false;  // some field has a remap: a copy points it into the copied tree
     uint8_t hooks = kAllHooks;  // ComponentHook bits: the per-frame hooks this type has
+    uint32_t index = 0;         // 0, 1, 2 ... in the order of registration: for tables by type
     std::unordered_map<std::string, std::function<void(Component&)>> operations;
 
     const Field* field(std::string_view n) const;
@@ -119,6 +120,7 @@ public:
             slot->typeId = typeid(T);
             slot->size = sizeof(T);
             slot->hooks = componentHooks<T>();
+            slot->index = static_cast<uint32_t>(byType_.size() - 1);
             if constexpr (!std::is_abstract_v<T>) {
                 slot->create = [] { return std::make_unique<T>(); };
                 slot->clone = [](const Component& c) -> std::unique_ptr<Component> {

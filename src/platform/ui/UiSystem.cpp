@@ -1,7 +1,6 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/Engine.h"
 #include "input/Input.h"
@@ -45,10 +44,13 @@ uint8_t castKinds(const Component& c) {
 }
 
 uint8_t uiKinds(const Component& c) {
-    static std::unordered_map<const ComponentType*, uint8_t> known;  // records live as long as the program
-    auto [it, added] = known.try_emplace(&c.type(), 0);  // set when the component was attached
-    if (added) it->second = castKinds(c);
-    return it->second;
+    static std::vector<uint8_t> known;  // by type index; kUnknown until a component of it is seen
+    constexpr uint8_t kUnknown = 0x80;
+    const uint32_t type = c.type().index;  // the record is set when the component is attached
+    if (type >= known.size()) known.resize(type + 1, kUnknown);
+    uint8_t& k = known[type];
+    if (k == kUnknown) k = castKinds(c);
+    return k;
 }
 
 // The first component of `obj` of that kind, as getComponent finds it.
@@ -117,11 +119,13 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Element> out;
+    out.reserve(lastElements_);  // about as many as the last frame had: one allocation, not a dozen
     const Vec2 screen = Input::screenSize();
     for (const Canvas* c : canvases) {
         const float scale = c->scale();
         collect(c->object(), LayoutBox{Vec2(0.0f), screen / scale}, scale, scale, screen, out);
     }
+    lastElements_ = out.size();
     return out;
 }
 

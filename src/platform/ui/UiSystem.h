@@ -51,4 +51,5 @@ private:
     std::vector<Ref<Button>> held_;
     RecordingPainter recorder_;
     bool windowDraws_ = false;
+    mutable size_t lastElements_ = 0;
 };
