@@ -73,6 +73,7 @@ void Engine::activate(Component& c) {
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
     liveHooks_.push_back(static_cast<uint8_t>((c.type_ ? c.type_->hooks : static_cast<uint8_t>(kAllHooks)) | (c.routines_.empty() ? 0 : kLiveRoutines)));
+    listSlot(static_cast<uint32_t>(c.liveIndex_), liveHooks_.back());
     if (!c.started_) pendingStart_.emplace_back(&c);
     guarded(c, "onEnable", [&] { c.onEnable(); });
 }
@@ -95,18 +96,34 @@ void Engine::forgetLive(Component& c) {
 }
 
 void Engine::noteRoutines(const Component& c) {
-    if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size() && live_[c.liveIndex_] == &c)
-        liveHooks_[c.liveIndex_] |= kLiveRoutines;
+    if (c.liveIndex_ < 0 || static_cast<size_t>(c.liveIndex_) >= live_.size() || live_[c.liveIndex_] != &c) return;
+    uint8_t& bits = liveHooks_[c.liveIndex_];
+    if (bits & kLiveRoutines) return;
+    bits |= kLiveRoutines;
+    // Its slot may lie anywhere: into its place in the list, unless it is still listed.
+    auto& slots = hookSlots_[std::countr_zero(kLiveRoutines)];
+    const auto at = std::lower_bound(slots.begin(), slots.end(), static_cast<uint32_t>(c.liveIndex_));
+    if (at == slots.end() || *at != static_cast<uint32_t>(c.liveIndex_)) slots.insert(at, static_cast<uint32_t>(c.liveIndex_));
+}
+
+void Engine::listSlot(uint32_t i, uint8_t bits) {
+    while (bits) {
+        const int b = std::countr_zero(bits);
+        hookSlots_[b].push_back(i);
+        bits = static_cast<uint8_t>(bits & (bits - 1));
+    }
 }
 
 void Engine::compactLive() {
     if (!liveHoles_) return;
+    for (auto& slots : hookSlots_) slots.clear();
     size_t out = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
         if (!c) continue;
         c->liveIndex_ = static_cast<int>(out);
         liveHooks_[out] = liveHooks_[i];
+        listSlot(static_cast<uint32_t>(out), liveHooks_[out]);
         live_[out++] = c;
     }
     live_.resize(out);
@@ -184,28 +201,38 @@ void Engine::runRoutineStep(Component& c, RoutineState& r) {
     }
 }
 
+void Engine::stepRoutinesAt(uint32_t i, int64_t frame, double now) {
+    if (!(liveHooks_[i] & kLiveRoutines)) return;
+    Component* c = live_[i];
+    if (!c) return;
+    if (c->routines_.empty()) {
+        liveHooks_[i] &= static_cast<uint8_t>(~kLiveRoutines);
+        return;
+    }
+    Ref<Component> alive(c);
+    for (size_t k = 0; k < c->routines_.size(); ++k) {
+        RoutineState& r = *c->routines_[k];
+        if (!r.routine.due(frame, now)) continue;
+        runRoutineStep(*c, r);
+        if (!alive) break;
+    }
+    if (!alive) return;
+    auto& rs = c->routines_;
+    rs.erase(std::remove_if(rs.begin(), rs.end(), [](const auto& r) { return !r->running && r->routine.done(); }), rs.end());
+}
+
 void Engine::runRoutinesAndInvokes() {
     const int64_t frame = Time::frameCount();
     const double now = Time::time();
     const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(liveHooks_[i] & kLiveRoutines)) continue;
-        Component* c = live_[i];
-        if (!c) continue;
-        if (c->routines_.empty()) {
-            liveHooks_[i] &= static_cast<uint8_t>(~kLiveRoutines);
-            continue;
-        }
-        Ref<Component> alive(c);
-        for (size_t k = 0; k < c->routines_.size(); ++k) {
-            RoutineState& r = *c->routines_[k];
-            if (!r.routine.due(frame, now)) continue;
-            runRoutineStep(*c, r);
-            if (!alive) break;
-        }
-        if (!alive) continue;
-        auto& rs = c->routines_;
-        rs.erase(std::remove_if(rs.begin(), rs.end(), [](const auto& r) { return !r->running && r->routine.done(); }), rs.end());
+    // The slots with routines in order. A step may start routines elsewhere, which puts a slot
+    // into the list anywhere: the walk goes on from the slot after the one it left, by value.
+    const auto& slots = hookSlots_[std::countr_zero(kLiveRoutines)];
+    for (size_t at = 0; at < slots.size();) {
+        const uint32_t i = slots[at];
+        if (i >= n) break;
+        stepRoutinesAt(i, frame, now);
+        at = static_cast<size_t>(std::upper_bound(slots.begin(), slots.end(), i) - slots.begin());
     }
 
     // Delayed calls that are due, in the order they fall due.

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -117,14 +118,19 @@ public:
         for (size_t i = 0; i < n; ++i)
             if (Component* c = live_[i]; c && c->started_) f(*c);
     }
-    // As forEachLive, over those whose type has the hook (ComponentHook bits), in the same order;
-    // the others are passed over from a byte each, without reaching the component.
+    // As forEachLive, over those whose type has the hook (one ComponentHook bit), in the same
+    // order, from the list of their slots: the others are never looked at. What becomes live
+    // meanwhile waits for the next pass, as with forEachLive.
     template <class F>
     void forEachLiveWith(uint8_t hook, F&& f) {
+        const std::vector<uint32_t>& slots = hookSlots_[std::countr_zero(hook)];
         const size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (liveHooks_[i] & hook)
-                if (Component* c = live_[i]; c && c->started_) f(*c);
+        for (size_t k = 0; k < slots.size(); ++k) {
+            const uint32_t i = slots[k];
+            if (i >= n) break;  // slots only grow at the end between compactions
+            if (!(liveHooks_[i] & hook)) continue;
+            if (Component* c = live_[i]; c && c->started_) f(*c);
+        }
     }
 
     // Runs a component callback, logging an exception or a missing reference with the
@@ -193,6 +199,11 @@ private:
     // while it has routines. What each pass of the frame reads before it touches a component.
     static constexpr uint8_t kLiveRoutines = 0x80;
     std::vector<uint8_t> liveHooks_;
+    // For each bit of liveHooks_ (by its position), the slots of live_ that have it, in order.
+    // A slot whose bit has gone stays listed until the next compaction.
+    std::vector<uint32_t> hookSlots_[8];
+    void listSlot(uint32_t i, uint8_t bits);
+    void stepRoutinesAt(uint32_t i, int64_t frame, double now);
     bool liveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Invoke> invokes_;
