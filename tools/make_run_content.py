@@ -699,6 +699,22 @@ def barrel_cart(name, x, z):
     ], comps=[{"type": "Animation", "clips": [BOCHKI], "clip": BOCHKI, "playAutomatically": False}])
 
 
+def flattened(group):
+    """The parts of a grouping object placed straight under the block's Geo: a group that only
+    moves its parts adds an object to every copy of the block and nothing to the picture.
+    Only for static scenery that nothing finds by name, moves or animates as a whole."""
+    assert set(group) <= {"name", "position", "children"}, group["name"]
+    gx, gy, gz = group.get("position", (0, 0, 0))
+    parts = []
+    for c in group["children"]:
+        part = dict(c)
+        part["name"] = "%s.%s" % (group["name"], c["name"])
+        x, y, z = c.get("position", (0, 0, 0))
+        part["position"] = r3((gx + x, gy + y, gz + z))
+        parts.append(part)
+    return parts
+
+
 def make_block(b):
     r = random.Random(100 + b)
     name = "Block%d" % (b + 1)
@@ -714,7 +730,7 @@ def make_block(b):
         while z < BLOCK_LEN / 2 - 0.1:
             length = min(r.choice([5.0, 6.0, 7.5, 10.0]), BLOCK_LEN / 2 - z)
             mat = r.choice([M["wall"], M["wall_ochre"], M["wall_rose"], M["stone"]])
-            geo.append(house("House%d_%d" % (side, k), side, z + length / 2, length - 0.2, r.uniform(4.0, 8.5), mat, r))
+            geo += flattened(house("House%d_%d" % (side, k), side, z + length / 2, length - 0.2, r.uniform(4.0, 8.5), mat, r))
             z += length
             k += 1
     # street furniture by style
@@ -722,15 +738,15 @@ def make_block(b):
     for i, z in enumerate((-11.0, 1.0, 11.0)):
         side = 1 if (i + b) % 2 else -1
         if style == 0:
-            geo.append(stall("Stall%d" % i, side, z, r))
+            geo += flattened(stall("Stall%d" % i, side, z, r))
         elif style == 1:
-            geo.append(palm("Palm%d" % i, side, z))
+            geo += flattened(palm("Palm%d" % i, side, z))
         else:
-            geo.append(pots("Pots%d" % i, side, z))
+            geo += flattened(pots("Pots%d" % i, side, z))
     if b % 2 == 0:
-        geo.append(arch("Arch", 14.2))
+        geo += flattened(arch("Arch", 14.2))
     else:
-        geo.append(hanging_carpets("Carpets", 5.0, r))
+        geo += flattened(hanging_carpets("Carpets", 5.0, r))
     # the barrel trigger: the cart beside the road and the zone that sets it off
     barrel_side = 1 if b % 2 else -1
     geo.append(barrel_cart("BarrelCart", barrel_side * (ROAD_HALF + 0.9), -6.0))
