@@ -2,6 +2,7 @@
 // on screen, read back from the finished frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -284,6 +285,31 @@ TEST_F(RenderWindowTest, SmallFarSpheresAreDrawnWithFewerTrianglesThanNearOnes) 
         const auto [x, y] = pixel(p);
         EXPECT_TRUE(near(s.at(x, y), kRed)) << p.z << ": " << str(s.at(x, y));
     }
+}
+
+// The levels drawn below full scale sample textures from the nearest mip level with a sampler
+// of their own: a textured box close up shows the same checker as at full scale.
+TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+        {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.1],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/textured.json"}]}]})",
+                  "textured");
+    QualitySettings::setQualityLevel(2);
+    const Shot full = frame();
+    QualitySettings::setQualityLevel(1);
+    const Shot scaled = frame();
+    // Away from the checker's edges: the front face (depth 2.95) spans 282 pixels either side of
+    // the middle, four checks across (141 pixels each, edges at x 129, 270, 411) and two down.
+    int lit = 0;
+    for (int y : {400, 560})
+        for (int x : {60, 200, 340, 480}) {
+            EXPECT_TRUE(near(scaled.at(x, y), full.at(x, y), 16)) << x << "," << y << ": " << str(scaled.at(x, y)) << " vs " << str(full.at(x, y));
+            const Vec3 c = full.at(x, y);
+            if (std::max({c.x, c.y, c.z}) > 40) ++lit;
+        }
+    EXPECT_GT(lit, 0);
 }
 
 // The whole program: the sample street is drawn, and --screenshot writes it.

@@ -71,6 +71,11 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     Texture::contextChanged(true);
 
     glGenBuffers(1, &instanceBuffer_);
+    glGenSamplers(1, &scaledSampler_);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(UiFonts::atlas());
@@ -109,6 +114,7 @@ RenderSystem::~RenderSystem() {
         resolve_.reset();
         kept_.reset();
         glDeleteBuffers(1, &instanceBuffer_);
+        glDeleteSamplers(1, &scaledSampler_);
         Texture::contextChanged(false);
         SDL_GL_DeleteContext(context_);
     }
@@ -331,6 +337,8 @@ void RenderSystem::drawScene(int width, int height) {
     // Meshes wind cross(b - a, c - a) outwards; in the left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
+    const bool scaled = q.renderScale < 1.0f;
+    if (scaled) glBindSampler(0, scaledSampler_);
 
     ShaderProgram* bound = nullptr;
     bool blending = false;
@@ -412,6 +420,7 @@ void RenderSystem::drawScene(int width, int height) {
         stats_.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
     }
     glBindVertexArray(0);
+    if (scaled) glBindSampler(0, 0);  // the screen pass and the UI sample with their textures' own filters
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

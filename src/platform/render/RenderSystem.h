@@ -119,6 +119,10 @@ private:
 
     GpuResources gpu_;
     unsigned instanceBuffer_ = 0;
+    // How the 3D pass samples textures at the levels drawn below full scale: from the nearest
+    // mip level rather than a blend of two (a software rasteriser fetches half the texels; the
+    // scale-up into the window blurs more than the difference).
+    unsigned scaledSampler_ = 0;
     size_t instanceCapacity_ = 0;
 
     // Off-screen targets: the 3D pass when scaled, multisampled or smoothed, its resolve when
