@@ -1,5 +1,7 @@
 #include "world/sController.h"
 
+#include <string>
+
 #include "render/Material.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
@@ -26,9 +28,12 @@ void sController::update() {
         if (yPos <= 0.01f - moveY / 3.0f) ok2 = !ok2;
     }
 
+    // The property names made once: 42 materials take them at every frame.
+    static const std::string dist = "_Dist", offset = "_QOffset";
+    const Vec4 bend(xPos, yPos, 0.0f, 0.0f);
     for (const auto& m : blocksMaterialList) {
         if (!m) throw MissingReference();
-        m->setFloat("_Dist", distance);
-        m->setVector("_QOffset", Vec4(xPos, yPos, 0.0f, 0.0f));
+        m->setFloat(dist, distance);
+        m->setVector(offset, bend);
     }
 }
