@@ -17,6 +17,21 @@
 #include "prefs/PrefStore.h"
 
 namespace {
+// AddressSanitizer keeps freed memory aside (up to 256 MB) to catch late uses, so under it the
+// resident set grows with every block made and freed, leak or not. There the live-object count
+// below and LeakSanitizer at exit watch for leaks instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSetMeansSomething = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSetMeansSomething = false;
+#else
+constexpr bool kResidentSetMeansSomething = true;
+#endif
+#else
+constexpr bool kResidentSetMeansSomething = true;
+#endif
+
 struct Sample {
     double seconds;
     long objects;
@@ -67,7 +82,7 @@ nlohmann::json playSoak(double seconds, uint64_t seed, int limitSeconds) {
     ASSERT_GE(samples.size(), static_cast<size_t>(seconds / 10.0) - 1) << r.out;
     const auto minute = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.seconds >= 60.0; });
     ASSERT_NE(minute, samples.end());
-    for (auto it = minute; it != samples.end(); ++it)
+    for (auto it = minute; kResidentSetMeansSomething && it != samples.end(); ++it)
         EXPECT_LE(it->residentMB - minute->residentMB, 5.0) << "resident memory at " << it->seconds << " s";
 
     // Live objects: the second half never needs more than the first half did (a leak grows).
