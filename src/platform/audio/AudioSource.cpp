@@ -155,7 +155,7 @@ void AudioSource::applyListener() {
         if (onStream()) {
             Mix_VolumeMusic(appliedVolume_);
             if (hold || selfPaused_) Mix_PauseMusic();
-            else Mix_ResumeMusic();
+            else if (Mix_PausedMusic()) Mix_ResumeMusic();  // as for channels: the lock only when paused
         }
     }
     for (const Shot& s : shots_) {
