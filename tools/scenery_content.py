@@ -144,7 +144,9 @@ def fence(name, side, z, length, yellow, block):
 
 def star(name, pos, speed, mat="star", size=1.2, rot=None):
     """Two square quads at 45 degrees to each other, turning about the star's own z axis."""
-    quads = [_shape("Quad%d" % i, "box", mat, (0, 0, 0), (size, size, 0.04), rot=(0, 0, 45 * i)) for i in range(2)]
+    # The second square sits a hair behind the first: two faces in one plane would leave which
+    # one shows to the order they happen to be drawn in, and it would flicker from run to run.
+    quads = [_shape("Quad%d" % i, "box", mat, (0, 0, 0.01 * i), (size, size, 0.04), rot=(0, 0, 45 * i)) for i in range(2)]
     return _obj(name, pos=pos, rot=rot, comps=[{"type": "RotateQuads", "speedRotate": speed}], children=quads)
 
 
