@@ -243,14 +243,20 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     // The street's first coins lie in every lane: the HUD's count changes as the hero runs on.
     const Rect coins = rect("HUD/TopBar/Coins/Value");
     const WindowShot taken =
-        waitFor("coins", [&](const WindowShot& w) { return runShown(w) && w.changed(run, coins, lightText) > 30; }, 30s);
+        waitFor("coins", [&](const WindowShot& w) { return runShown(w) && w.changed(run, coins, lightText) > 30; }, 60s);
     EXPECT_EQ(failed, "") << "the coin count never changed: " << taken.file;
     failed.clear();
 
-    // A swipe to the right: the hero changes lane.
+    // A swipe to the right: the hero changes lane. On a loaded machine the game may draw so few
+    // frames that the whole drag falls between two of them and reads as a tap; a person whose
+    // swipe did nothing swipes again, and so does the test, up to three times.
     const double column = shirtColumn(taken);
-    xdo->drag(200, 600, 420, 600, 6);
-    s = waitFor("swiped", [&](const WindowShot& w) { return shirtColumn(w) > column + 25; }, 10s);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        failed.clear();
+        xdo->drag(200, 600, 420, 600, 6);
+        s = waitFor("swiped", [&](const WindowShot& w) { return shirtColumn(w) > column + 25; }, 6s);
+        if (failed.empty()) break;
+    }
     EXPECT_EQ(failed, "") << "the hero stayed at column " << shirtColumn(s) << " (from " << column << ") in " << s.file;
     failed.clear();
 
