@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
@@ -71,6 +74,37 @@ TEST(RunSceneShotTest, APlainStartPlaysTheRunAndShowsTheStreetChase) {
     EXPECT_GT(p.share(100, 560, 440, 940, sand), 0.25);
     // The hero's red vest in the middle of the picture.
     EXPECT_GT(p.share(120, 380, 420, 820, vestRed), 0.003);
+}
+
+// Two processes with the same seed and frame time draw the same picture, pixel for pixel: nothing
+// on the street may be left to the order in which the renderer happens to meet things (two faces
+// in one plane showed whichever was drawn first, and that followed where the heap put them).
+TEST(RunSceneShotTest, TheSameSeedDrawsTheSamePictureInEveryProcess) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
+    TempDir dir;
+    std::vector<std::string> shots;
+    for (int i = 0; i < 2; ++i) {
+        const std::string shot = (dir.path() / ("same-" + std::to_string(i) + ".png")).string();
+        const std::filesystem::path data = dir.path() / ("data-" + std::to_string(i));
+        std::filesystem::create_directories(data);
+        const GameRun r = runGame({"--scene", "game", "--seed", "7", "--frames", "90", "--fixed-dt", "0.0166667", "--quality",
+                                   "2", "--data-dir", data.string(), "--screenshot", shot});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        shots.push_back(shot);
+    }
+    Picture a(shots[0]), b(shots[1]);
+    ASSERT_TRUE(a.loaded() && b.loaded());
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                if (differing++ == 0) firstX = x, firstY = y;
+            }
+        }
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "): " << shots[0] << " against " << shots[1];
 }
 
 }  // namespace
