@@ -72,7 +72,9 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
     };
 
     entries_.clear();
+    uint32_t order = 0;
     for (MeshRenderer* r : MeshRenderer::active()) {
+        ++order;
         GpuMesh* mesh = gpu.mesh(r->mesh);
         if (!mesh) continue;
         Material& mat = r->sharedMaterial();
@@ -107,7 +109,7 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
         const float pixelsPerUnit = pixelsAtDepth1 * scale / std::max(c.z - mesh->radius * scale, nearZ);
         while (mesh->coarser && mesh->coarser->outlineError * pixelsPerUnit <= kMaxOutlineErrorPixels) mesh = mesh->coarser;
         entries_.push_back({prog, &mat, mat.mainTexture.get(), mesh, qOffset, dist, mat.color * r->color, model,
-                            glm::dot(centre - v.eye, centre - v.eye), mat.color.w < 0.999f});
+                            glm::dot(centre - v.eye, centre - v.eye), mat.color.w < 0.999f, order});
     }
     auto less4 = [](const Vec4& a, const Vec4& b) {
         for (int i = 0; i < 4; ++i)
@@ -126,7 +128,8 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
         }
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         // Near to far inside a batch, so hidden pixels fail the depth test before shading.
-        return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        if (a.depth != b.depth) return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        return a.order < b.order;
     });
     instanceData_.resize(entries_.size() * kInstanceFloats);
     batches_.clear();

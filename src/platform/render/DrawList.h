@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
         Mat4 model;
         float depth;  // squared distance from the eye
         bool transparent;
+        uint32_t order;  // place among the enabled renderers: equal keys keep it, never heap order
     };
     // Whether two entries go into one draw.
     static bool sameBatch(const Entry& a, const Entry& b);
