@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
                 QualitySettings::current().name.c_str(), render->stats().renderers, render->stats().drawCalls, render->stats().lights);
     std::printf("street frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; empty %.3f ms; ratio %.2f\n", street.median(),
                 1000.0 / street.median(), street.percentile(0.99), street.max(), empty, street.median() / empty);
-    std::printf("start to first drawn frame: %.0f ms; peak memory: %.1f MB\n", firstFrameMs, static_cast<double>(ru.ru_maxrss) / 1024.0);
+    std::printf("start to first drawn frame: %.0f ms; peak memory: %.1f MiB\n", firstFrameMs, static_cast<double>(ru.ru_maxrss) / 1024.0);
     benchmark::Shutdown();
     render = nullptr;
     engine.reset();

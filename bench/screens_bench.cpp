@@ -140,7 +140,7 @@ int main() {
         e.runSeconds(20.0);
         e.find("HUD")->getComponent<PauseMenu>()->MainMenu();
         e.runFrames(60);
-        std::printf("peak memory of launch, menu, run, menu: %.1f MB (scene now '%s')\n", peakKilobytes() / 1024.0,
+        std::printf("peak memory of launch, menu, run, menu: %.1f MiB (scene now '%s')\n", peakKilobytes() / 1024.0,
                     e.scene().name().c_str());
     }
     std::vector<double> starts, runs;
