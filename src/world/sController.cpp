@@ -1,7 +1,5 @@
 #include "world/sController.h"
 
-#include <string>
-
 #include "render/Material.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
@@ -28,12 +26,17 @@ void sController::update() {
         if (yPos <= 0.01f - moveY / 3.0f) ok2 = !ok2;
     }
 
-    // The property names made once: 42 materials take them at every frame.
-    static const std::string dist = "_Dist", offset = "_QOffset";
+    // 42 materials take the two properties at every frame: through slots found once.
     const Vec4 bend(xPos, yPos, 0.0f, 0.0f);
-    for (const auto& m : blocksMaterialList) {
+    const size_t n = blocksMaterialList.size();
+    if (slots_.size() > n) slots_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& m = blocksMaterialList[i];
         if (!m) throw MissingReference();
-        m->setFloat(dist, distance);
-        m->setVector(offset, bend);
+        if (i == slots_.size()) slots_.emplace_back();
+        Slots& s = slots_[i];
+        if (s.material != m) s = {m, &m->floatSlot("_Dist"), &m->vectorSlot("_QOffset")};
+        *s.dist = distance;
+        *s.offset = bend;
     }
 }

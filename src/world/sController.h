@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/RunState.h"
+#include "scene/Math.h"
 #include "scene/Component.h"
 
 class Material;
@@ -25,4 +26,14 @@ public:
     float yPos = 0;      // current vertical offset
 
     void update() override;
+
+private:
+    // Where each listed material keeps "_Dist" and "_QOffset", found when the material first
+    // appears at its place in the list (the material is held, so its address stays its own).
+    struct Slots {
+        std::shared_ptr<Material> material;
+        float* dist = nullptr;
+        Vec4* offset = nullptr;
+    };
+    std::vector<Slots> slots_;
 };

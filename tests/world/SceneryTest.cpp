@@ -493,3 +493,21 @@ TEST_F(SceneryTest, QuadsTurnAboutTheirOwnZAxis) {
 }
 
 }  // namespace
+
+// The list may change while the level runs: a material put in another's place takes the bend
+// from the next frame on, and the one taken out keeps what it last had.
+TEST_F(SwayTest, AMaterialSwappedIntoTheListTakesTheBend) {
+    loadSceneText(fmt::format(fmt::runtime(kSwayScene), 5, 3));
+    engine().runFrames(10);
+    sController& s = component<sController>("Sway");
+    const Vec4 wallBefore = material("wall")->getVector("_QOffset");
+    s.blocksMaterialList[1] = material("other");
+    engine().runFrames(5);
+    EXPECT_EQ(material("other")->getVector("_QOffset"), Vec4(s.xPos, s.yPos, 0.0f, 0.0f));
+    EXPECT_EQ(material("other")->getFloat("_Dist"), 42.0f);
+    EXPECT_EQ(material("wall")->getVector("_QOffset"), wallBefore);
+    s.blocksMaterialList.pop_back();
+    engine().runFrames(5);
+    EXPECT_EQ(material("street")->getVector("_QOffset"), Vec4(s.xPos, s.yPos, 0.0f, 0.0f));
+    EXPECT_NE(material("other")->getVector("_QOffset"), material("street")->getVector("_QOffset"));
+}

@@ -35,6 +35,12 @@ public:
     Vec4 getVector(const std::string& name) const;
     bool hasVector(const std::string& name) const { return vectors_.count(name) > 0; }
 
+    // A property's value found once by name (made 0 when absent, as a set would make it): a
+    // caller that sets the same property at every frame writes through it without the name's
+    // lookup. It stays valid as long as the material lives (properties are never removed).
+    float& floatSlot(const std::string& name) { return floats_[name]; }
+    Vec4& vectorSlot(const std::string& name) { return vectors_[name]; }
+
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
