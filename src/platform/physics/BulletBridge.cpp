@@ -47,11 +47,14 @@ using Plain = Base;
 
 namespace bullet {
 
+WorldPose below(const WorldPose& p, const Transform& t) {
+    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
+}
+
 WorldPose worldPose(const Transform& t) {
     const SceneObject* parent = t.parent();
     if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-    const WorldPose p = worldPose(parent->transform());
-    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
+    return below(worldPose(parent->transform()), t);
 }
 
 WorldPose poseInRoot(const Transform& t, const SceneObject*& root) {
@@ -60,8 +63,7 @@ WorldPose poseInRoot(const Transform& t, const SceneObject*& root) {
         root = &t.object();
         return {Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), t.localScale()};
     }
-    const WorldPose p = poseInRoot(parent->transform(), root);
-    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};
+    return below(poseInRoot(parent->transform(), root), t);
 }
 
 btTransform rootFrame(const SceneObject& root) {

@@ -39,6 +39,9 @@ struct WorldPose {
     Vec3 scale;
 };
 
+// The pose of t given its parent's: one step of the compositions below.
+WorldPose below(const WorldPose& p, const Transform& t);
+
 // Root-to-leaf composition of position, rotation and scale (what Transform derives, without
 // building matrices: cheap enough to run for every static collider at every step).
 WorldPose worldPose(const Transform& t);

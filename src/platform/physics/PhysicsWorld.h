@@ -42,6 +42,13 @@ struct ColliderBinding {
     Vec3 scale{1.0f};
     Vec3 rootScale{1.0f};
     uint64_t seen = 0;
+    // Its parent's pose in the top-level object's frame as last computed, while nothing between
+    // them has moved: a child that only turns in place (a spinning coin) is posed from it in one
+    // step instead of the whole way down from the top.
+    const SceneObject* poseParent = nullptr;  // null: not known
+    Vec3 parentPosition{0.0f};
+    Quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 parentScale{1.0f};
     btTransform pose = btTransform::getIdentity();  // last pose given to Bullet (relative for children)
 };
 

@@ -173,6 +173,7 @@ void PhysicsWorld::attach(Collider& c) {
         b.scale = pose.scale;
         b.rootScale = root->transform().localScale();
         b.seen = Transform::lastChangeStamp();
+        b.poseParent = nullptr;
         joinGroup(c, key);
         return;
     }

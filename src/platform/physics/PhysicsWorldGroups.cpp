@@ -79,10 +79,14 @@ void PhysicsWorld::queueGroup(ColliderGroup& g, bool reshaped) {
 void PhysicsWorld::pushGroupChild(Collider& c) {
     ColliderBinding& b = *c.binding_;
     ColliderGroup& g = *b.group;
-    bool moved = false;
-    const Transform* t = &c.transform();
+    // Whether its own transform moved, and whether one between it and the top-level object did.
+    const Transform& own = c.transform();
+    const SceneObject* parent = own.parent();
+    const bool ownMoved = parent && own.changeStamp() > b.seen;
+    bool aboveMoved = false;
+    const Transform* t = parent ? &parent->transform() : &own;
     for (const SceneObject* p = t->parent(); p; p = t->parent()) {
-        moved = moved || t->changeStamp() > b.seen;
+        aboveMoved = aboveMoved || t->changeStamp() > b.seen;
         t = &p->transform();
     }
     const SceneObject* root = &t->object();
@@ -90,8 +94,21 @@ void PhysicsWorld::pushGroupChild(Collider& c) {
         attach(c);
         return;
     }
-    if (!moved && t->localScale() == b.rootScale && c.shapeFor(b.scale) == b.shape) return;
-    const WorldPose pose = poseInRoot(c.transform(), root);
+    const bool rootScaled = t->localScale() != b.rootScale;
+    if (!ownMoved && !aboveMoved && !rootScaled && c.shapeFor(b.scale) == b.shape) return;
+    WorldPose pose;
+    if (!parent) {
+        pose = poseInRoot(own, root);
+    } else {
+        if (aboveMoved || rootScaled || b.poseParent != parent) {
+            const WorldPose above = poseInRoot(parent->transform(), root);
+            b.poseParent = parent;
+            b.parentPosition = above.position;
+            b.parentRotation = above.rotation;
+            b.parentScale = above.scale;
+        }
+        pose = below(WorldPose{b.parentPosition, b.parentRotation, b.parentScale}, own);
+    }
     b.scale = pose.scale;
     b.rootScale = t->localScale();
     b.seen = Transform::lastChangeStamp();

@@ -150,6 +150,27 @@ TEST_F(BlockColliderTest, ChildrenMovingInsideAMovingBlockAreWhereTheirTransform
          }},
         {"the block turns", [](SceneObject& b, SceneObject&) { b.transform().rotate(Vec3(0, 9, 0)); }},
         {"the block grows", [](SceneObject& b, SceneObject&) { b.transform().setLocalScale(b.transform().localScale() * 1.05f); }},
+        // The load alone turning in place is posed from where its cart was last seen: the
+        // cart's own moves must still be taken up, and so must a move to another cart.
+        {"the cart and its load move in turns",
+         [](SceneObject&, SceneObject& c) {
+             Transform& load = c.transform().child(0)->transform();
+             if (load.localRotation() == Quat(1, 0, 0, 0)) {
+                 load.rotate(Vec3(0, 30, 0));
+             } else {
+                 load.setLocalRotation(Quat(1, 0, 0, 0));
+                 c.transform().setLocalPosition(c.transform().localPosition() + Vec3(1, 0, 0));
+             }
+         }},
+        {"the load goes from cart to cart, turning",
+         [](SceneObject& b, SceneObject& c) {
+             SceneObject& other = *b.transform().find("OtherCart");
+             SceneObject& from = c.transform().childCount() ? c : other;
+             SceneObject& to = &from == &c ? other : c;
+             SceneObject& load = *from.transform().child(0);
+             load.setParent(&to, false);
+             load.transform().rotate(Vec3(0, 30, 0));
+         }},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -162,6 +183,9 @@ TEST_F(BlockColliderTest, ChildrenMovingInsideAMovingBlockAreWhereTheirTransform
         BoxCollider& load = box->addComponent<BoxCollider>();
         cart->addChild(std::move(box));
         SceneObject& cartRef = b.addChild(std::move(cart));
+        auto otherCart = std::make_unique<SceneObject>("OtherCart");
+        otherCart->transform().setLocalPosition(Vec3(2, 0, -6));
+        b.addChild(std::move(otherCart));
         engine->runFrames(1);
         for (int frame = 0; frame < 10; ++frame) {
             const Vec3 before = load.transform().position();
