@@ -1,41 +1,26 @@
 #include "scene/Ref.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace {
-using Slot = Tracked::Slot;
-struct HandleTable {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
-};
-HandleTable& table() {
-    static HandleTable t;
-    return t;
+template <class T>
+T* grown(T* old, size_t& capacity) {
+    const size_t wanted = capacity ? capacity * 2 : 1024;
+    void* p = std::realloc(old, wanted * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    capacity = wanted;
+    return static_cast<T*>(p);
 }
-} // namespace
+}  // namespace
 
-Tracked::Tracked() {
-    auto& t = table();
-    if (!t.freeList.empty()) {
-        index_ = t.freeList.back();
-        t.freeList.pop_back();
-    } else {
-        index_ = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
-        slots_ = t.slots.data();
-        slotCount_ = t.slots.size();
+uint32_t Tracked::newSlot() {
+    Table& t = table_;
+    if (t.count == t.capacity) {
+        t.slots = grown(t.slots, t.capacity);
+        for (size_t i = t.count; i < t.capacity; ++i) new (&t.slots[i]) Slot();
     }
-    Slot& s = t.slots[index_];
-    s.ptr = this;
-    generation_ = ++s.generation;
-    if (generation_ == 0) generation_ = ++s.generation;  // 0 means "never set" in a Ref
+    return static_cast<uint32_t>(t.count++);
 }
 
-Tracked::Tracked(const Tracked&) : Tracked() {}
-
-Tracked::~Tracked() {
-    auto& t = table();
-    Slot& s = t.slots[index_];
-    s.ptr = nullptr;
-    ++s.generation;
-    t.freeList.push_back(index_);
-}
-
+void Tracked::growFreeList() { table_.free = grown(table_.free, table_.freeCapacity); }

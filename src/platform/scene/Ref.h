@@ -9,10 +9,24 @@
 // (a routine, a delayed call or a button can outlive its object).
 class Tracked {
 public:
-    Tracked();
-    Tracked(const Tracked&);            // a copy is a new thing with its own slot
+    // Inline: a block of the street makes and frees some hundreds of these at once.
+    Tracked() {
+        index_ = table_.freeCount ? table_.free[--table_.freeCount] : newSlot();
+        Slot& s = table_.slots[index_];
+        s.ptr = this;
+        generation_ = ++s.generation;
+        if (generation_ == 0) generation_ = ++s.generation;  // 0 means "never set" in a Ref
+    }
+    Tracked(const Tracked&) : Tracked() {}  // a copy is a new thing with its own slot
     Tracked& operator=(const Tracked&) { return *this; }
-    virtual ~Tracked();
+    virtual ~Tracked() {
+        Slot& s = table_.slots[index_];
+        s.ptr = nullptr;
+        ++s.generation;
+        // The slot freed last is the next one handed out.
+        if (table_.freeCount == table_.freeCapacity) growFreeList();
+        table_.free[table_.freeCount++] = index_;
+    }
 
     uint32_t handleIndex() const { return index_; }
     uint32_t handleGeneration() const { return generation_; }
@@ -20,8 +34,8 @@ public:
     // The live object in a slot, or null when the generation no longer matches. Inline: every
     // Ref read comes through here, many times a frame.
     static Tracked* lookup(uint32_t index, uint32_t generation) {
-        if (index >= slotCount_) return nullptr;
-        const Slot& s = slots_[index];
+        if (index >= table_.count) return nullptr;
+        const Slot& s = table_.slots[index];
         return s.generation == generation ? s.ptr : nullptr;
     }
 
@@ -31,9 +45,18 @@ public:
     };
 
 private:
-    // The table's storage as it stands (it lives in Ref.cpp; these follow it as it grows).
-    static inline const Slot* slots_ = nullptr;
-    static inline size_t slotCount_ = 0;
+    // The handle table: plain storage, zero before any constructor runs and never taken down, so objects freed after the end of main (the template store's) still find it.
+    struct Table {
+        Slot* slots;
+        size_t count;
+        size_t capacity;
+        uint32_t* free;  // freed slots, the last freed at the end
+        size_t freeCount;
+        size_t freeCapacity;
+    };
+    static constinit inline Table table_{};
+    static uint32_t newSlot();
+    static void growFreeList();
     uint32_t index_;
     uint32_t generation_;
 };
