@@ -13,6 +13,7 @@
 #include "EngineFixture.h"
 #include "app/AppOptions.h"
 #include "app/PlatformModules.h"
+#include "render/Light.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
@@ -310,6 +311,39 @@ TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {
             if (std::max({c.x, c.y, c.z}) > 40) ++lit;
         }
     EXPECT_GT(lit, 0);
+}
+
+// Every lit light adds to a lit face, whether the level lights per vertex or per pixel: a grey
+// box facing the eye under one sun, then a second sun, then a point light in front of it too.
+// (A program is built for each number of lights, so one built for fewer would leave some out.)
+TEST_F(RenderWindowTest, EachLitLightAddsToALitFace) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 0.6}]},
+        {"name": "Sun2", "rotation": [0, 40, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 0.4}]},
+        {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "point", "intensity": 0.5, "range": 5}]},
+        {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]}]})",
+                  "lights");
+    Light* sun2 = engine().find("Sun2")->getComponent<Light>();
+    Light* lamp = engine().find("Lamp")->getComponent<Light>();
+    for (int level : {1, 2, 4}) {
+        QualitySettings::setQualityLevel(level);
+        sun2->intensity = 0;
+        lamp->intensity = 0;
+        const float one = frame().at(270, 480).x;
+        EXPECT_EQ(render_->stats().lights, 1);
+        sun2->intensity = 0.4f;
+        const float two = frame(1).at(270, 480).x;
+        EXPECT_EQ(render_->stats().lights, 2);
+        lamp->intensity = 0.5f;
+        const float three = frame(1).at(270, 480).x;
+        EXPECT_EQ(render_->stats().lights, 3);
+        EXPECT_GT(one, 40) << "level " << level;
+        EXPECT_GT(two, one + 20) << "level " << level;
+        EXPECT_GT(three, two + 20) << "level " << level;
+        EXPECT_LT(three, 250) << "level " << level;
+    }
 }
 
 // The whole program: the sample street is drawn, and --screenshot writes it.

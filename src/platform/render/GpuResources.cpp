@@ -77,8 +77,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
     const std::string name = Material::knownShader(shader) ? shader : "lit";
     if (name != shader && warned_.insert("shader:" + shader).second)
         Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
-    const std::string key = fmt::format("{}/{}{}{}{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
-                                        variant.pointLights ? "l" : "", variant.overdraw ? "o" : "");
+    const std::string key = fmt::format("{}/{}{}{}d{}p{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
+                                        variant.dirLights, variant.pointLights, variant.overdraw ? "o" : "");
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     std::string error;
     const GLuint vs = shaders::compileStage(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
@@ -116,10 +116,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
     p->fogColor = loc("uFogColor");
     p->fog = loc("uFog");
     p->eye = loc("uEye");
-    p->dirCount = loc("uDirCount");
     p->dirToLight = loc("uDirToLight");
     p->dirColor = loc("uDirColor");
-    p->pointCount = loc("uPointCount");
     p->pointPosRange = loc("uPointPosRange");
     p->pointColor = loc("uPointColor");
     p->qOffset = loc("_QOffset");

@@ -29,7 +29,7 @@ struct ShaderProgram {
     unsigned id = 0;
     bool lit = false, bend = false;
     int view = -1, proj = -1, color = -1, tex = -1, ambient = -1, fogColor = -1, fog = -1, eye = -1;
-    int dirCount = -1, dirToLight = -1, dirColor = -1, pointCount = -1, pointPosRange = -1, pointColor = -1;
+    int dirToLight = -1, dirColor = -1, pointPosRange = -1, pointColor = -1;
     int qOffset = -1, dist = -1, countStep = -1;
     ShaderProgram() = default;
     ShaderProgram(const ShaderProgram&) = delete;

@@ -64,7 +64,8 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
     variant.detail = q.detail;
     variant.vertexLighting = q.vertexLighting;
     variant.overdraw = overdrawStep > 0;
-    variant.pointLights = !pointPos.empty();
+    variant.dirLights = static_cast<int>(dirTo.size());
+    variant.pointLights = static_cast<int>(pointPos.size());
     drawList_.build({view, proj, eye, far, cam->nearClip, static_cast<float>(height)}, variant, gpu_);
     stats_.renderers = drawList_.renderers();
     if (drawList_.batches().empty()) return;
@@ -106,12 +107,10 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
             glUniform4f(bound->color, 1.0f, 1.0f, 1.0f, 1.0f);  // each instance carries its material's colour
             if (bound->lit) {
                 glUniform3fv(bound->eye, 1, glm::value_ptr(eye));
-                glUniform1i(bound->dirCount, static_cast<GLint>(dirTo.size()));
                 if (!dirTo.empty()) {
                     glUniform3fv(bound->dirToLight, static_cast<GLsizei>(dirTo.size()), glm::value_ptr(dirTo[0]));
                     glUniform3fv(bound->dirColor, static_cast<GLsizei>(dirColor.size()), glm::value_ptr(dirColor[0]));
                 }
-                glUniform1i(bound->pointCount, static_cast<GLint>(pointPos.size()));
                 if (!pointPos.empty()) {
                     glUniform4fv(bound->pointPosRange, static_cast<GLsizei>(pointPos.size()), glm::value_ptr(pointPos[0]));
                     glUniform3fv(bound->pointColor, static_cast<GLsizei>(pointColor.size()), glm::value_ptr(pointColor[0]));

@@ -1,5 +1,7 @@
 #include "render/Shaders.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace {
@@ -10,9 +12,11 @@ std::string header(const std::string& name, const shaders::Variant& v) {
     if (v.vertexLighting) h += "#define VERTEX_LIGHT 1\n";
     if (v.textured) h += "#define TEXTURED 1\n";
     if (v.overdraw) h += "#define OVERDRAW 1\n";
-    if (v.pointLights && name != "unlit") h += "#define POINT_LIGHTS 1\n";
-    if (v.vertexLighting && !v.pointLights && v.detail < 2 && name != "unlit") h += "#define LIGHT_IN_VERTEX 1\n";
-    h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n", v.detail, shaders::kMaxDirectional, shaders::kMaxPoint);
+    const int points = std::clamp(v.pointLights, 0, shaders::kMaxPoint);
+    if (points > 0 && name != "unlit") h += "#define POINT_LIGHTS 1\n";
+    if (v.vertexLighting && points == 0 && v.detail < 2 && name != "unlit") h += "#define LIGHT_IN_VERTEX 1\n";
+    h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n", v.detail,
+                     shaders::kMaxDirectional, shaders::kMaxPoint, std::clamp(v.dirLights, 0, shaders::kMaxDirectional), points);
     return h;
 }
 
@@ -23,7 +27,6 @@ std::string header(const std::string& name, const shaders::Variant& v) {
 constexpr const char* kDirectional = R"GLSL(
 #ifdef LIT
 uniform vec3 uAmbient;
-uniform int uDirCount;
 uniform vec3 uDirToLight[MAX_DIR];
 uniform vec3 uDirColor[MAX_DIR];
 
@@ -32,7 +35,7 @@ vec3 ambientAndDirectional(vec3 n) {
 #if DETAIL >= 1
     light *= mix(0.55, 1.15, n.y * 0.5 + 0.5);  // sky above, ground below
 #endif
-    for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, uDirToLight[i]), 0.0);
+    for (int i = 0; i < DIR_COUNT; ++i) light += uDirColor[i] * max(dot(n, uDirToLight[i]), 0.0);
     return light;
 }
 #endif
@@ -107,7 +110,6 @@ uniform sampler2D uMainTex;
 uniform vec3 uFogColor;
 #ifdef LIT
 uniform vec3 uEye;
-uniform int uPointCount;
 uniform vec4 uPointPosRange[MAX_POINT];
 uniform vec3 uPointColor[MAX_POINT];
 #endif
@@ -148,12 +150,12 @@ void main() {
     vec3 specular = vec3(0.0);
 #if DETAIL >= 2
     vec3 toEye = normalize(uEye - vWorldPos);
-    for (int i = 0; i < uDirCount; ++i)
+    for (int i = 0; i < DIR_COUNT; ++i)
         if (dot(n, uDirToLight[i]) > 0.0)
             specular += uDirColor[i] * pow32(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0)) * 0.25;
 #endif
 #ifdef POINT_LIGHTS
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < POINT_COUNT; ++i) {
         vec3 to = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(to);
         float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);

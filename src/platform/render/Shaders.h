@@ -12,14 +12,19 @@
 namespace shaders {
 // What a program is built for, besides its shader name: the quality level's detail (0 to 2),
 // whether ambient and directional light are worked out per vertex (point lights stay per
-// pixel), whether the material has a texture to sample (otherwise it counts as white) and
-// whether any point light is lit this frame. With light per vertex and neither point lights nor
-// highlights, the vertex stage lights the colour and a fragment only samples and fogs it.
+// pixel), whether the material has a texture to sample (otherwise it counts as white) and how
+// many directional and point lights are lit this frame. With light per vertex and neither point
+// lights nor highlights, the vertex stage lights the colour and a fragment only samples and fogs
+// it. The light counts are constants of a program rather than uniforms: its loops over the
+// lights unroll and read each light's uniforms at a fixed place, where a software rasteriser
+// reads an array at a varying index once for every pixel of its vectors (a scene keeps its
+// counts from frame to frame, so this builds a new program only when a light comes or goes).
 struct Variant {
     int detail = 1;
     bool vertexLighting = false;
     bool textured = true;
-    bool pointLights = false;  // any point light lit this frame
+    int dirLights = 1;    // up to kMaxDirectional
+    int pointLights = 0;  // up to kMaxPoint
     bool overdraw = false;  // debug view: every shaded fragment adds uCountStep, nothing else
 };
 std::string vertexSource(const std::string& shaderName, const Variant& variant);
