@@ -12,11 +12,12 @@ constexpr const char* kVertex = R"GLSL(#version 330 core
 // Two triangles (a strip of four corners) over the viewport, the texture's corners on its
 // corners. A software rasteriser (llvmpipe) recognises a screen-aligned rectangle that only
 // samples a texture at its interpolated coordinates and copies it by a fast path of its own.
+uniform float uDepth;  // where the rectangle lies in the window's depth range, -1 to 1
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
     vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(corner * 2.0 - 1.0, uDepth, 1.0);
 }
 )GLSL";
 
@@ -63,8 +64,17 @@ void main() {
     float hi = max(m, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(kEdgeMin, hi * kEdgeRelative)) {
         fragColor = vec4(centre, 1.0);
+#ifdef MARK
+        gl_FragDepth = 1.0;
+#endif
         return;
     }
+#ifdef MARK
+    // An edge: the smoothing pass after this one shades it.
+    fragColor = vec4(centre, 1.0);
+    gl_FragDepth = 0.0;
+    return;
+#endif
     // Along the edge: at right angles to the luma gradient of the four neighbours.
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);
@@ -83,7 +93,7 @@ void main() {
 ScreenPass::~ScreenPass() { clear(); }
 
 void ScreenPass::clear() {
-    for (Program* p : {&plain_, &smooth_}) {
+    for (Program* p : {&plain_, &smooth_, &mark_}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
@@ -91,11 +101,13 @@ void ScreenPass::clear() {
     vao_ = 0;
 }
 
-ScreenPass::Program* ScreenPass::program(bool smooth) {
-    Program& p = smooth ? smooth_ : plain_;
+ScreenPass::Program* ScreenPass::program(Kind kind) {
+    Program& p = kind == Kind::Plain ? plain_ : kind == Kind::Smooth ? smooth_ : mark_;
     if (p.id || p.failed) return p.id ? &p : nullptr;
     std::string error;
-    const std::string fragment = std::string("#version 330 core\n") + (smooth ? "#define SMOOTH 1\n" : "") + kFragment;
+    const bool smooth = kind != Kind::Plain;
+    const std::string fragment =
+        std::string("#version 330 core\n") + (smooth ? "#define SMOOTH 1\n" : "") + (kind == Kind::Mark ? "#define MARK 1\n" : "") + kFragment;
     const GLuint vs = shaders::compileStage(GL_VERTEX_SHADER, kVertex, error);
     const GLuint fs = vs ? shaders::compileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (vs && fs) {
@@ -116,32 +128,61 @@ ScreenPass::Program* ScreenPass::program(bool smooth) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     if (!p.id) {
-        Log::line(std::string("Screen pass") + (smooth ? " with edge smoothing" : "") + " does not build: " + error);
+        Log::line(std::string("Screen pass") + (kind == Kind::Smooth ? " with edge smoothing" : kind == Kind::Mark ? " marking edges" : "") +
+                  " does not build: " + error);
         p.failed = true;
         return nullptr;
     }
     p.frame = glGetUniformLocation(p.id, "uFrame");
     p.texel = glGetUniformLocation(p.id, "uTexel");
+    p.depth = glGetUniformLocation(p.id, "uDepth");
     return &p;
 }
 
 void ScreenPass::draw(unsigned texture, int width, int height, int toWidth, int toHeight, bool smooth) {
-    Program* p = program(smooth);
-    if (!p && smooth) p = program(false);  // unsmoothed rather than nothing
+    Program* p = program(smooth ? Kind::Smooth : Kind::Plain);
+    if (!p && smooth) {
+        p = program(Kind::Plain);  // unsmoothed rather than nothing
+        smooth = false;
+    }
     glViewport(0, 0, toWidth, toHeight);
     if (!p) return;
     if (!vao_) glGenVertexArrays(1, &vao_);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(p->id);
-    glUniform1i(p->frame, 0);
-    glUniform2f(p->texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    auto pass = [&](const Program& prog, float depth) {
+        glUseProgram(prog.id);
+        glUniform1i(prog.frame, 0);
+        glUniform2f(prog.texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(prog.depth, depth);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    };
+    // Smoothing in two passes over the window: the first writes every pixel as it is and marks
+    // the edges in the window's depth buffer (0 there, 1 elsewhere); the second, the smoothing
+    // itself, lies between the two, so the depth test passes it only on the marked pixels. A
+    // software rasteriser shades a pixel's whole shader even where a branch skips most of it,
+    // but not a group of pixels that all fail the depth test; edges are a small part of the
+    // picture. Without a depth buffer the second pass smooths every pixel, as one pass would.
+    Program* mark = smooth ? program(Kind::Mark) : nullptr;
+    if (mark) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_ALWAYS);
+        pass(*mark, 0.0f);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        pass(*p, 0.0f);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        pass(*p, 0.0f);
+    }
+    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
 }

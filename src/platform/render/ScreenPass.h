@@ -22,10 +22,13 @@ public:
 private:
     struct Program {
         unsigned id = 0;
-        int frame = -1, texel = -1;
+        int frame = -1, texel = -1, depth = -1;
         bool failed = false;
     };
-    Program* program(bool smooth);
-    Program plain_, smooth_;
+    // Plain: the scaled copy. Smooth: the copy with its edges smoothed. Mark: the copy, with the
+    // pixels that Smooth would change marked in the depth buffer.
+    enum class Kind { Plain, Smooth, Mark };
+    Program* program(Kind kind);
+    Program plain_, smooth_, mark_;
     unsigned vao_ = 0;
 };
