@@ -6,11 +6,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
 namespace {
+// Bullet zeroes what it allocates, through calloc, which glibc serves past its per-thread
+// caches while free fills them: a block's shapes, tree nodes and pair records, made and freed
+// every few seconds, all took the slow path. The same zeroed room, from malloc. (Called through
+// a pointer: the compiler would turn malloc and a clearing memset back into calloc.)
+void* (*volatile const clearRoom)(void*, int, size_t) = std::memset;
+void* zeroedRoom(size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (p) clearRoom(p, 0, bytes);
+    return p;
+}
+void freeRoom(void* p) { std::free(p); }
+
 using bullet::bt;
 using bullet::kChildLead;
 
@@ -46,6 +60,13 @@ using Plain = Base;
 }  // namespace
 
 namespace bullet {
+
+void useFastHeap() {
+    // Both take and give back plain heap memory, as Bullet's own do, so what was made before
+    // (by another world) is freed alike.
+    static const bool installed = (btAlignedAllocSetCustom(zeroedRoom, freeRoom), true);
+    (void)installed;
+}
 
 WorldPose below(const WorldPose& p, const Transform& t) {
     return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(), p.scale * t.localScale()};

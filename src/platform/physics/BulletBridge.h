@@ -65,6 +65,9 @@ inline btTransform groupChildPose(const WorldPose& inRoot, const ColliderShape& 
 // The frame a group's children are posed in: the top-level object's position and rotation.
 btTransform rootFrame(const SceneObject& root);
 
+// Bullet's allocations from the heap's fast path (installed once, before the first world).
+void useFastHeap();
+
 // The Bullet shape of a collider; a body's child reports bounds that reach ahead by kChildLead.
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, bool bodyChild);
 

@@ -32,6 +32,7 @@ std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
 constexpr int kPooledContacts = 256;
 
 btDefaultCollisionConstructionInfo collisionPools() {
+    bullet::useFastHeap();  // before the world's first allocation
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;

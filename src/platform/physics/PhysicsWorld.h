@@ -72,7 +72,11 @@ struct ColliderGroup {
     size_t index = 0;  // in PhysicsWorld::groupList_
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> object;
-    std::vector<Collider*> members;  // members[i] is the compound's child i
+    std::vector<Collider*> members;  // members[i] is the compound's child i (null: gone, see below)
+    // While its top-level object leaves the scene, every member goes in the same pass: the
+    // compound is then left as it stands, the shapes of those gone kept here, and the group
+    // is dropped whole when the last one has gone.
+    std::vector<std::unique_ptr<btCollisionShape>> goneShapes;
     bool inWorld = false;
     bool queued = false;    // in PhysicsWorld::staleGroups_: its broadphase bounds are refreshed at the next sync
     bool reshaped = false;  // a child left or moved: the compound's own bounds are recomputed first
@@ -159,6 +163,7 @@ private:
     void pushGroupChild(Collider& c);
     bool reshapeGroupChild(Collider& c, const ColliderShape& shape);
     void leaveGroup(Collider& c);
+    void dropGroup(ColliderGroup& g);
     void queueGroup(ColliderGroup& g, bool reshaped);
     void pushGroupPoses();
     void refreshGroups();
@@ -194,6 +199,7 @@ private:
     std::vector<std::unique_ptr<ColliderGroup>> groupList_;
     std::unordered_map<ColliderGroup::Key, ColliderGroup*, ColliderGroup::KeyHash> groups_;
     std::vector<ColliderGroup*> staleGroups_;
+    size_t joining_ = 0;  // colliders being placed in this pass of syncStructure
     std::vector<Touch> touching_;  // what touched after the last step, in the order reported
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
     bool stepping_ = false;

@@ -112,10 +112,12 @@ void PhysicsWorld::syncStructure() {
     while (!dirty_.empty()) {
         std::vector<Collider*> batch;
         batch.swap(dirty_);
+        joining_ = batch.size();
         for (Collider* c : batch) {
             c->binding_->dirty = false;
             attach(*c);
         }
+        joining_ = 0;
     }
     while (!rebuild_.empty()) {
         std::vector<Rigidbody*> batch;

@@ -21,7 +21,9 @@ void PhysicsWorld::joinGroup(Collider& c, const ColliderGroup::Key& key) {
         ColliderGroup& g = *slot;
         g.key = key;
         g.index = groupList_.size() - 1;
-        g.compound = std::make_unique<btCompoundShape>(true, 0);
+        // Room for the colliders placed in the same pass (a block's arrive together), so the
+        // child list is not grown and copied again and again as they join.
+        g.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(joining_));
         g.object = std::make_unique<btCollisionObject>();
         g.object->setUserPointer(&g);
         g.object->setUserIndex(kGroupTag);
@@ -47,17 +49,30 @@ void PhysicsWorld::joinGroup(Collider& c, const ColliderGroup::Key& key) {
 void PhysicsWorld::leaveGroup(Collider& c) {
     ColliderBinding& b = *c.binding_;
     ColliderGroup& g = *b.group;
-    const int i = b.childIndex;
-    g.compound->removeChildShapeByIndex(i);
-    g.members[static_cast<size_t>(i)] = g.members.back();
-    g.members[static_cast<size_t>(i)]->binding_->childIndex = i;
-    g.members.pop_back();
+    const size_t i = static_cast<size_t>(b.childIndex);
     b.group = nullptr;
     b.childIndex = -1;
+    if (!g.key.root->live()) {
+        // The whole block is going: its compound is not reshaped child by child for nothing.
+        g.members[i] = nullptr;
+        if (g.goneShapes.empty()) g.goneShapes.reserve(g.members.size());
+        g.goneShapes.push_back(std::move(b.btShape));
+        if (g.goneShapes.size() == g.members.size()) dropGroup(g);
+        return;
+    }
+    g.compound->removeChildShapeByIndex(static_cast<int>(i));
+    g.members[i] = g.members.back();
+    g.members[i]->binding_->childIndex = static_cast<int>(i);
+    g.members.pop_back();
     if (!g.members.empty()) {
         queueGroup(g, true);
         return;
     }
+    dropGroup(g);
+}
+
+// An empty group (or one whose members have all gone with their block) out of the world.
+void PhysicsWorld::dropGroup(ColliderGroup& g) {
     if (g.inWorld) world_.removeCollisionObject(g.object.get());
     if (g.queued) std::erase(staleGroups_, &g);
     groups_.erase(g.key);

@@ -89,7 +89,9 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
                     btCollisionObject* owner;
                     void Process(const btDbvtNode* leaf) override {
                         const int i = leaf->dataAsInt;
-                        Collider& c = *group->members[static_cast<size_t>(i)];
+                        Collider* member = group->members[static_cast<size_t>(i)];
+                        if (!member) return;  // gone with its block, which is leaving
+                        Collider& c = *member;
                         if (!ray->wanted(c)) return;
                         const btCompoundShape& compound = *group->compound;
                         ray->test(c, *frame * compound.getChildTransform(i), *compound.getChildShape(i), owner);

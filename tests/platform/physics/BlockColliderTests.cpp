@@ -5,6 +5,22 @@
 
 #include "physics/PhysicsWorld.h"
 
+// Casts a ray down onto the block's ground and onto its own box as it is switched off: while a
+// block goes, the colliders already gone must be out of reach and those still there in it.
+class RayAsItGoes : public Component {
+public:
+    static inline Collider* ground = nullptr;
+    static inline Collider* own = nullptr;
+    static inline bool cast = false;
+    void onDisable() override {
+        RaycastHit hit;
+        const int notHero = ~(1 << Layers::nameToLayer("Runa-Hero"));
+        ground = Physics::raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit, 20, notHero) ? hit.collider : nullptr;
+        own = Physics::raycast(Vec3(2, 5, -3), Vec3(0, -1, 0), hit, 20, notHero) ? hit.collider : nullptr;
+        cast = true;
+    }
+};
+
 class BlockColliderTest : public PhysicsTest {
 protected:
     // A block at (0, 0, z): a ground box, coins in a row along z at a hero's chest height
@@ -231,4 +247,23 @@ TEST_F(BlockColliderTest, ABlockSwappedWhileItsCoinsAndGroundAreTouched) {
     engine->destroy(fresh);
     engine->runFrames(20);
     EXPECT_LT(ball.transform().position().y, -0.5f);
+}
+
+TEST_F(BlockColliderTest, ARayCastWhileABlockGoesMeetsOnlyWhatIsStillThere) {
+    TypeRegistry::instance().add<RayAsItGoes>("RayAsItGoes");
+    SceneObject& b = block("Old", 0);
+    // The last child: switched off after the ground, the coins and the crate, before its own box.
+    auto probe = std::make_unique<SceneObject>("Probe");
+    probe->transform().setLocalPosition(Vec3(2, 0.5f, -3));
+    probe->addComponent<RayAsItGoes>();
+    auto& box = probe->addComponent<BoxCollider>();
+    b.addChild(std::move(probe));
+    engine->runFrames(2);
+    ASSERT_EQ(hitBelow(Vec3(2, 0, -3)), &box);
+    engine->destroy(b);
+    engine->runFrames(1);
+    ASSERT_TRUE(RayAsItGoes::cast);
+    EXPECT_EQ(RayAsItGoes::ground, nullptr) << "the ground had already gone";
+    EXPECT_EQ(RayAsItGoes::own, &box) << "its own box was still there";
+    EXPECT_EQ(hitBelow(Vec3(2, 0, -3)), nullptr);
 }
