@@ -11,9 +11,11 @@ struct QualityLevel;
 // samples cost about four times one; multisampling everywhere else.
 enum class EdgeSmoothing { Multisample, Pass };
 
-// The off-screen targets of a frame: the 3D pass's when it is scaled, multisampled or smoothed,
-// its resolve when multisampled, and the copy of the finished frame when frames are kept. None
-// of the first two: the 3D pass draws straight into the window.
+// The off-screen targets of a frame: the 3D pass's (at the quality level's scale and samples,
+// with depth), its resolve when multisampled, the smoothed picture at the window's size (with
+// a depth buffer for the smoothing's marks) when it is smoothed by the pass, and the copy of the
+// finished frame when frames are kept. The window itself has no depth buffer: a software
+// rasteriser copies into it by its fast path only then, and every picture reaches it by a copy.
 class FrameTargets {
 public:
     // Makes the targets anew when the window's size, the quality level's scale or samples, the
@@ -26,15 +28,14 @@ public:
 
     RenderTarget* scene() const { return scene_.get(); }
     RenderTarget* resolve() const { return resolve_.get(); }
+    RenderTarget* smoothed() const { return smoothed_.get(); }
     RenderTarget* kept() const { return kept_.get(); }
-    // The targets smooth the picture's edges by the screen pass.
-    bool smoothPass() const { return smoothPass_; }
 
 private:
     std::unique_ptr<RenderTarget> scene_;
     std::unique_ptr<RenderTarget> resolve_;
+    std::unique_ptr<RenderTarget> smoothed_;
     std::unique_ptr<RenderTarget> kept_;
-    bool smoothPass_ = false;
     int width_ = 0, height_ = 0;
     float scale_ = 0;
     int samples_ = -1;

@@ -40,7 +40,7 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the 3D pass draws straight into it at full scale
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D pass has its own (see FrameTargets)
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -192,31 +192,35 @@ void RenderSystem::draw() {
     if (targets_.ensure(w, h, q, smoothing_, keepFrames_)) frameReady_ = false;
     const RenderTarget* scene = targets_.scene();
     const RenderTarget* resolve = targets_.resolve();
+    const RenderTarget* smoothed = targets_.smoothed();
     const RenderTarget* kept = targets_.kept();
 
-    // The 3D pass goes straight to the window at full scale without multisampling or edge
-    // smoothing; otherwise to its own target, then resolved, and drawn into the window by the
-    // screen pass (scaled up, smoothed). The pass rather than a scaling blit: a software
-    // rasteriser blits with helper shaders of its own, compiled on first use (~100 ms).
-    const GLuint sceneFbo = scene ? scene->fbo() : 0;
-    const int sw = scene ? scene->width() : w, sh = scene ? scene->height() : h;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    // The 3D pass goes to its own target, is resolved when multisampled and smoothed when the
+    // level smooths by the pass, and is copied into the window by the screen pass (scaled up
+    // at the levels drawn below full scale). The pass rather than a blit: a software
+    // rasteriser blits with helper shaders of its own, compiled on first use (~100 ms), and
+    // slower than its fast path for the pass.
+    const int sw = scene->width(), sh = scene->height();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene->fbo());
     glViewport(0, 0, sw, sh);
     const bool overdraw = debugView_ == DebugView::Overdraw;
     scenePass_.draw(sw, sh, q.renderScale < 1.0f, overdraw ? overdrawStep_ : 0.0f);
     if (overdraw && !resolve) overdraw_ = OverdrawStats::count(sw, sh, overdrawStep_);
 
-    if (scene) {
-        const RenderTarget* from = scene;
-        if (resolve) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve->fbo());
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            from = resolve;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        screenPass_.draw(from->colorTexture(), from->width(), from->height(), w, h, targets_.smoothPass());
+    const RenderTarget* from = scene;
+    if (resolve) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve->fbo());
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolve;
     }
+    if (smoothed) {
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothed->fbo());
+        screenPass_.smooth(from->colorTexture(), from->width(), from->height(), w, h);
+        from = smoothed;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screenPass_.copy(from->colorTexture(), from->width(), from->height(), w, h);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

@@ -22,9 +22,9 @@ enum class DebugView { None, Overdraw };
 
 // The window, its GL 3.3 context and the frame: the 3D pass (ScenePass), drawn at the quality
 // level's scale and multisampling (or edge-smoothing pass) into an off-screen target and put
-// into the window by the screen pass, or straight into the window at full scale without either
-// (FrameTargets); then Dear ImGui with the canvas and the onGui pass, then the swap. A copy of
-// the finished frame is kept, when asked, so a screenshot reads exactly what was shown.
+// into the window by the screen pass (FrameTargets); then Dear ImGui with the canvas and the
+// onGui pass, then the swap. A copy of the finished frame is kept, when asked, so a screenshot
+// reads exactly what was shown.
 class RenderSystem : public EngineSystem {
 public:
     // Opens the window "Bazaar Dash" (540 x 960, resizable, high-DPI aware, vsync) and its GL

@@ -9,15 +9,16 @@
 
 namespace {
 constexpr const char* kVertex = R"GLSL(#version 330 core
-// Two triangles (a strip of four corners) over the viewport, the texture's corners on its
-// corners. A software rasteriser (llvmpipe) recognises a screen-aligned rectangle that only
-// samples a texture at its interpolated coordinates and copies it by a fast path of its own.
-uniform float uDepth;  // where the rectangle lies in the window's depth range, -1 to 1
+// A fan of four corners over the viewport, the texture's corners on its corners. A software
+// rasteriser (llvmpipe) takes a fan of four (not a strip) for the rectangle it is and, when it
+// only samples a texture in the window's byte order at its interpolated coordinates into a
+// framebuffer without a depth buffer, fills it row by row by a fast path of its own.
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : 0.0, gl_VertexID >= 2 ? 1.0 : 0.0);
     vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, uDepth, 1.0);
+    // Halfway into the depth range: between the smoothing's marks (see smooth()).
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )GLSL";
 
@@ -99,6 +100,8 @@ void ScreenPass::clear() {
     }
     if (vao_) glDeleteVertexArrays(1, &vao_);
     vao_ = 0;
+    if (nearest_) glDeleteSamplers(1, &nearest_);
+    nearest_ = 0;
 }
 
 ScreenPass::Program* ScreenPass::program(Kind kind) {
@@ -135,54 +138,81 @@ ScreenPass::Program* ScreenPass::program(Kind kind) {
     }
     p.frame = glGetUniformLocation(p.id, "uFrame");
     p.texel = glGetUniformLocation(p.id, "uTexel");
-    p.depth = glGetUniformLocation(p.id, "uDepth");
     return &p;
 }
 
-void ScreenPass::draw(unsigned texture, int width, int height, int toWidth, int toHeight, bool smooth) {
-    Program* p = program(smooth ? Kind::Smooth : Kind::Plain);
-    if (!p && smooth) {
-        p = program(Kind::Plain);  // unsmoothed rather than nothing
-        smooth = false;
-    }
+void ScreenPass::begin(unsigned texture, int toWidth, int toHeight) {
     glViewport(0, 0, toWidth, toHeight);
-    if (!p) return;
     if (!vao_) glGenVertexArrays(1, &vao_);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);
-    auto pass = [&](const Program& prog, float depth) {
-        glUseProgram(prog.id);
-        glUniform1i(prog.frame, 0);
-        glUniform2f(prog.texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-        glUniform1f(prog.depth, depth);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    };
-    // Smoothing in two passes over the window: the first writes every pixel as it is and marks
-    // the edges in the window's depth buffer (0 there, 1 elsewhere); the second, the smoothing
-    // itself, lies between the two, so the depth test passes it only on the marked pixels. A
-    // software rasteriser shades a pixel's whole shader even where a branch skips most of it,
-    // but not a group of pixels that all fail the depth test; edges are a small part of the
-    // picture. Without a depth buffer the second pass smooths every pixel, as one pass would.
-    Program* mark = smooth ? program(Kind::Mark) : nullptr;
-    if (mark) {
+}
+
+void ScreenPass::pass(const Program& p, int width, int height) {
+    glUseProgram(p.id);
+    glUniform1i(p.frame, 0);
+    glUniform2f(p.texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
+void ScreenPass::end() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void ScreenPass::copy(unsigned texture, int width, int height, int toWidth, int toHeight) {
+    Program* p = program(Kind::Plain);
+    begin(texture, toWidth, toHeight);
+    if (p) {
+        // Texel for pixel, the nearest texel is the exact one (and the rasteriser's plain copy).
+        const bool same = width == toWidth && height == toHeight;
+        if (same) {
+            if (!nearest_) {
+                glGenSamplers(1, &nearest_);
+                glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            glBindSampler(0, nearest_);
+        }
+        pass(*p, width, height);
+        if (same) glBindSampler(0, 0);
+    }
+    end();
+}
+
+void ScreenPass::smooth(unsigned texture, int width, int height, int toWidth, int toHeight) {
+    Program* p = program(Kind::Smooth);
+    if (!p) {
+        copy(texture, width, height, toWidth, toHeight);  // unsmoothed rather than nothing
+        return;
+    }
+    begin(texture, toWidth, toHeight);
+    // Two passes: the first writes every pixel as it is and marks the edges in the depth buffer
+    // (0 there, 1 elsewhere); the second, the smoothing itself, lies between the two, so the
+    // depth test passes it only on the marked pixels. A software rasteriser shades a pixel's
+    // whole shader even where a branch skips most of it, but not a group of pixels that all
+    // fail the depth test; edges are a small part of the picture. Without a depth buffer the
+    // second pass smooths every pixel, as one pass would.
+    if (Program* mark = program(Kind::Mark)) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_ALWAYS);
-        pass(*mark, 0.0f);
+        pass(*mark, width, height);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_GREATER);
-        pass(*p, 0.0f);
+        pass(*p, width, height);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
-    } else {
         glDisable(GL_DEPTH_TEST);
-        pass(*p, 0.0f);
+    } else {
+        pass(*p, width, height);
     }
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    end();
 }
