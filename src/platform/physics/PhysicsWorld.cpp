@@ -112,6 +112,8 @@ bool PhysicsWorld::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePr
 // ---- the step ----
 
 void PhysicsWorld::pushPoses() {
+    // Every group child's layer is checked against its group's below.
+    const uint64_t layers = SceneObject::layerChanges();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         ColliderBinding& b = *c.binding_;
@@ -177,6 +179,7 @@ void PhysicsWorld::pushPoses() {
     }
     pushGroupPoses();
     syncStructure();
+    groupLayersAt_ = layers;
     retired.clear();
     for (Rigidbody* rb : bodies_) pushBody(*rb);
 }

@@ -203,4 +203,8 @@ private:
     std::vector<Touch> touching_;  // what touched after the last step, in the order reported
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
     bool stepping_ = false;
+    std::vector<const btDbvtNode*> rayNodes_;
+    // SceneObject::layerChanges() when every group's members were last seen to be on its layer:
+    // while it stays so, a ray that does not look for a group's layer passes the group by.
+    uint64_t groupLayersAt_ = ~uint64_t{0};  // a ray's walk through a group's tree, kept for the next
 };

@@ -12,6 +12,11 @@
 
 using namespace bullet;
 
+namespace {
+// Wider than any rounding of the shapes' tests (world units): see Closest::reach.
+constexpr float kPruneMargin = 0.01f;
+}  // namespace
+
 // ---- rays ----
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
@@ -36,6 +41,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         Collider* best = nullptr;
         float fraction = 1.0f;
         btVector3 normal{0, 0, 0};
+        std::vector<const btDbvtNode*>* stack = nullptr;  // the world's, kept from ray to ray
+        bool layersKnown = false;  // every group's members are on its layer
 
         bool wanted(const Collider& c) const { return (mask >> (c.object().layer() & 31)) & 1u; }
         // One shape of a collider, posed at `frame`.
@@ -69,39 +76,60 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
             best = &c;
             normal = n;
         }
+        // How far along the ray something may begin and still come nearer than the nearest
+        // hit so far. Bounds hold what they bound, so what lies beyond needs no test; the margin
+        // keeps the answer what a test of everything gives, whatever the order and however the
+        // shapes' own tests round.
+        btScalar reach(btScalar whole) const { return best ? std::min(whole, fraction * total + kPruneMargin) : whole; }
+        // A group's children through the compound's tree, in the group's frame: Bullet's own
+        // walk of the tree (children in the same order), with the reach shrinking as hits come.
+        void leaves(const ColliderGroup& g, const btTransform& frame, btCollisionObject* owner) {
+            const btDbvtNode* root = g.compound->getDynamicAabbTree()->m_root;
+            if (!root) return;
+            const btVector3 localFrom = frame.invXform(from), localTo = frame.invXform(to);
+            btVector3 dir = localTo - localFrom;
+            dir.normalize();
+            btVector3 inverse;
+            unsigned int signs[3];
+            for (int i = 0; i < 3; ++i) {
+                inverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+                signs[i] = inverse[i] < 0.0;
+            }
+            const btScalar whole = dir.dot(localTo - localFrom);
+            const btCompoundShape& compound = *g.compound;
+            std::vector<const btDbvtNode*>& nodes = *stack;
+            nodes.clear();
+            nodes.push_back(root);
+            while (!nodes.empty()) {
+                const btDbvtNode* node = nodes.back();
+                nodes.pop_back();
+                const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+                btScalar enter = 1.0f;
+                if (!btRayAabb2(localFrom, inverse, signs, bounds, enter, 0, reach(whole))) continue;
+                if (node->isinternal()) {
+                    nodes.push_back(node->childs[0]);
+                    nodes.push_back(node->childs[1]);
+                    continue;
+                }
+                const int i = node->dataAsInt;
+                Collider* member = g.members[static_cast<size_t>(i)];
+                if (!member) continue;  // gone with its block, which is leaving
+                if (wanted(*member)) test(*member, frame * compound.getChildTransform(i), *compound.getChildShape(i), owner);
+            }
+        }
         bool process(const btBroadphaseProxy* proxy) override {
             // The broadphase hands over every entry: the ray must reach its bounds first.
             // (The proxy keeps its minimum and maximum corners side by side, as the test reads them.)
             btScalar enter = 0;
-            if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, &proxy->m_aabbMin, enter, 0, m_lambda_max)) return true;
+            if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, &proxy->m_aabbMin, enter, 0, reach(m_lambda_max))) return true;
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kColliderTag) {
                 auto* c = static_cast<Collider*>(o->getUserPointer());
                 if (wanted(*c)) test(*c, o->getWorldTransform(), *o->getCollisionShape(), o);
             } else if (o->getUserIndex() == kGroupTag) {
-                // The group's children through the compound's own tree, in the group's frame.
                 const auto& g = *static_cast<const ColliderGroup*>(o->getUserPointer());
-                const btTransform& frame = o->getWorldTransform();
-                struct Leaves : btDbvt::ICollide {
-                    Closest* ray;
-                    const ColliderGroup* group;
-                    const btTransform* frame;
-                    btCollisionObject* owner;
-                    void Process(const btDbvtNode* leaf) override {
-                        const int i = leaf->dataAsInt;
-                        Collider* member = group->members[static_cast<size_t>(i)];
-                        if (!member) return;  // gone with its block, which is leaving
-                        Collider& c = *member;
-                        if (!ray->wanted(c)) return;
-                        const btCompoundShape& compound = *group->compound;
-                        ray->test(c, *frame * compound.getChildTransform(i), *compound.getChildShape(i), owner);
-                    }
-                } leaves;
-                leaves.ray = this;
-                leaves.group = &g;
-                leaves.frame = &frame;
-                leaves.owner = o;
-                btDbvt::rayTest(g.compound->getDynamicAabbTree()->m_root, frame.invXform(from), frame.invXform(to), leaves);
+                if (layersKnown && !((mask >> (g.key.layer & 31)) & 1u)) return true;
+                leaves(g, o->getWorldTransform(), o);
             } else if (o->getUserIndex() == kBodyTag) {
                 const btCompoundShape& compound = *static_cast<Rigidbody*>(o->getUserPointer())->binding_->compound;
                 for (int i = 0; i < compound.getNumChildShapes(); ++i) {
@@ -114,6 +142,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         }
     } cb;
     cb.mask = static_cast<uint32_t>(layerMask);
+    cb.stack = &rayNodes_;
+    cb.layersKnown = groupLayersAt_ == SceneObject::layerChanges();
     cb.from = bt(origin - dir * skin);
     cb.to = bt(origin + dir * length);
     cb.start = bt(origin);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,14 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        ++layerChanges_;
+    }
+    // Counts every change of any object's layer: a count unchanged since it was last read
+    // means every layer is still what it was then.
+    static uint64_t layerChanges() { return layerChanges_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -133,6 +141,7 @@ private:
     // Enters or leaves the running scene, running the hooks of the active components.
     void setLive(bool live, bool parentActive);
 
+    static inline uint64_t layerChanges_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

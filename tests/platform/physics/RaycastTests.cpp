@@ -54,6 +54,39 @@ TEST_F(RaycastTest, LayerMaskSelectsLayers) {
     EXPECT_EQ(hit.collider, &far);
     ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), hit, 10, 1 << hero));
     EXPECT_EQ(hit.object().name(), "Near");
+    // A layer changed since the last step counts at once.
+    far.object().setLayer(hero);
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 0, 3), Vec3(0, 0, 1), hit, 10, 1 << hero));
+    EXPECT_EQ(hit.collider, &far);
+}
+
+// The nearest of a block's children is the one met, whichever way the ray runs through the
+// block (and so in whatever order its children come up), spheres and boxes alike.
+TEST_F(RaycastTest, TheNearestChildOfABlockWhicheverWayTheRayRuns) {
+    SceneObject& block = object("Block", Vec3(0));
+    std::vector<Collider*> row;
+    for (int i = 0; i < 8; ++i) {
+        auto o = std::make_unique<SceneObject>("Part" + std::to_string(i));
+        o->transform().setLocalPosition(Vec3(0, 0, 2.0f * i));
+        if (i % 2) row.push_back(&o->addComponent<SphereCollider>());
+        else row.push_back(&o->addComponent<BoxCollider>());
+        block.addChild(std::move(o));
+    }
+    engine->runFrames(1);
+    for (int from = 0; from < 8; ++from) {
+        for (float dir : {1.0f, -1.0f}) {
+            const int next = from + static_cast<int>(dir);
+            RaycastHit hit;
+            const bool found = Physics::raycast(Vec3(0, 0.1f, 2.0f * from + dir), Vec3(0, 0, dir), hit, 20);
+            if (next < 0 || next > 7) {
+                EXPECT_FALSE(found) << "from " << from << " towards " << dir;
+                continue;
+            }
+            ASSERT_TRUE(found) << "from " << from << " towards " << dir;
+            EXPECT_EQ(hit.collider, row[static_cast<size_t>(next)]) << "from " << from << " towards " << dir;
+            EXPECT_NEAR(hit.distance, 0.5f, 0.02f) << "from " << from << " towards " << dir;
+        }
+    }
 }
 
 TEST_F(RaycastTest, GroundProbeFromARestingBodysFeetFindsTheGround) {
