@@ -45,6 +45,18 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         bool layersKnown = false;  // every group's members are on its layer
 
         bool wanted(const Collider& c) const { return (mask >> (c.object().layer() & 31)) & 1u; }
+        // Whether the ray, p0 to p1 in the frame of a sphere of radius r at its origin, can come
+        // nearer it than the nearest hit so far. Bullet's convex cast is the costly test; this
+        // bound, with the margin, only leaves out what the cast would find to be no nearer hit.
+        bool mayMeetSphere(const btVector3& p0, const btVector3& p1, float r) const {
+            const btVector3 d = p1 - p0;
+            const btScalar dd = d.length2();
+            if (!(dd > 0.0f)) return true;
+            const btScalar t = std::clamp(-p0.dot(d) / dd, btScalar(0), btScalar(1));
+            const btScalar reach = r + kPruneMargin;
+            if ((p0 + d * t).length2() > reach * reach) return false;  // passes it by
+            return p0.length() - reach < fraction * std::sqrt(dd);      // or meets it only further on
+        }
         // One shape of a collider, posed at `frame`.
         void test(Collider& c, const btTransform& frame, const btCollisionShape& shape, btCollisionObject* owner) {
             const ColliderBinding& b = *c.binding_;
@@ -60,6 +72,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
                 f = static_cast<float>(param);
                 n = -(frame.getBasis() * localNormal);  // Bullet gives it facing into the box
             } else {
+                if (b.shape.kind == ColliderShape::Kind::Sphere && !mayMeetSphere(localFrom, frame.invXform(to), b.shape.radius))
+                    return;
                 btCollisionWorld::ClosestRayResultCallback one(from, to);
                 one.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
                 one.m_closestHitFraction = fraction;
