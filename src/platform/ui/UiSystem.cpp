@@ -92,8 +92,10 @@ void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float
     if (!obj.activeInHierarchy()) return;
     const Canvas* canvas = nullptr;
     const UiRect* rect = nullptr;
+    uint8_t all = 0;
     for (const auto& c : obj.components()) {
         const uint8_t kinds = uiKinds(*c);
+        all |= kinds;
         if (!canvas && (kinds & kCanvas)) canvas = static_cast<const Canvas*>(c.get());
         if (!rect && (kinds & kRect)) rect = static_cast<const UiRect*>(c.get());
     }
@@ -104,7 +106,7 @@ void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float
     } else if (rect) {
         box = ui::layout(parent, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta);
     }
-    out.push_back({&obj, ui::toScreen(box, layoutScale, screen.y), textScale});
+    out.push_back({&obj, ui::toScreen(box, layoutScale, screen.y), textScale, all});
     for (SceneObject* child : obj.transform().children()) collect(*child, box, layoutScale, textScale, screen, out);
 }
 
@@ -203,7 +205,9 @@ void UiSystem::draw() {
 
 void UiSystem::paint(UiPainter& painter) {
     for (const Element& e : elements()) {
-        const Button* button = firstOf<Button>(*e.object, kButton);
+        // Most objects of a canvas only lay out their children: nothing of theirs is drawn.
+        if (!(e.kinds & (kImage | kSlider | kScrollbar | kText))) continue;
+        const Button* button = (e.kinds & kButton) ? firstOf<Button>(*e.object, kButton) : nullptr;
         const Vec4 tint = button && button->held() ? button->pressedTint : Vec4(1.0f);
         // Pictures and bars first, so an object's own caption shows on top of them.
         bool texts = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         SceneObject* object;
         Rect rect;
         float scale;  // pixels per canvas unit
+        uint8_t kinds = 0;  // what its components are among the parts the UI knows (one bit each)
     };
 
     void beginFrame() override;
