@@ -234,7 +234,7 @@ void Animation::applyDirect(AnimationState& s) {
         Transform& tr = part->transform();
         const ClipTrack& k = *b.track;
         if (!k.position.empty()) tr.setLocalPosition(ClipTrack::sample(k.position, t));
-        if (!k.rotation.empty()) tr.setLocalRotation(ClipTrack::sample(k.rotation, t));
+        if (!k.rotation.empty()) tr.setLocalRotation(ClipTrack::sample(k.rotation, k.rotationTurns, t));
         if (!k.scale.empty()) tr.setLocalScale(ClipTrack::sample(k.scale, t));
     }
 }
@@ -254,7 +254,7 @@ void Animation::accumulate(AnimationState& s) {
             slot.positionWeight += w;
         }
         if (!k.rotation.empty()) {
-            const Quat q = ClipTrack::sample(k.rotation, t);
+            const Quat q = ClipTrack::sample(k.rotation, k.rotationTurns, t);
             glm::vec4 v(q.x, q.y, q.z, q.w);
             // q and -q are the same turn: add them on the same side.
             if (slot.rotationWeight > 0.0f && glm::dot(v, slot.rotation) < 0.0f) v = -v;

@@ -81,6 +81,7 @@ ClipTrack readTrack(const json& j, size_t index) {
             track.position = readKeys<Vec3Key>(value, where + ".position", [](const Vec3& v) { return v; });
         } else if (key == "rotation") {
             track.rotation = readKeys<QuatKey>(value, where + ".rotation", [](const Vec3& v) { return math::fromEuler(v); });
+            track.rotationTurns = ClipTrack::turnsOf(track.rotation);
         } else if (key == "scale") {
             track.scale = readKeys<Vec3Key>(value, where + ".scale", [](const Vec3& v) { return v; });
         } else {
@@ -127,14 +128,41 @@ Vec3 ClipTrack::sample(const std::vector<Vec3Key>& keys, float t) {
     return a.value + (b.value - a.value) * u;
 }
 
-Quat ClipTrack::sample(const std::vector<QuatKey>& keys, float t) {
+Quat ClipTrack::sample(const std::vector<QuatKey>& keys, float t) { return sample(keys, {}, t); }
+
+Quat ClipTrack::sample(const std::vector<QuatKey>& keys, const std::vector<KeyTurn>& turns, float t) {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     const size_t hi = segmentEnd(keys, t);
     const QuatKey& a = keys[hi - 1];
     const QuatKey& b = keys[hi];
     const float u = (t - a.time) / (b.time - a.time);
-    return glm::slerp(a.value, b.value, u);
+    if (turns.size() + 1 != keys.size()) return glm::slerp(a.value, b.value, u);
+    // glm::slerp's own steps, with what depends on the two keys alone taken from the turn.
+    const KeyTurn& turn = turns[hi - 1];
+    const Quat& x = a.value;
+    const Quat& z = turn.to;
+    if (turn.straight) return Quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u));
+    return (std::sin((1.0f - u) * turn.angle) * x + std::sin(u * turn.angle) * z) / turn.sinAngle;
+}
+
+std::vector<KeyTurn> ClipTrack::turnsOf(const std::vector<QuatKey>& keys) {
+    std::vector<KeyTurn> turns(keys.empty() ? 0 : keys.size() - 1);
+    for (size_t i = 0; i < turns.size(); ++i) {
+        KeyTurn& turn = turns[i];
+        turn.to = keys[i + 1].value;
+        float cosTheta = glm::dot(keys[i].value, turn.to);
+        if (cosTheta < 0.0f) {
+            turn.to = -turn.to;
+            cosTheta = -cosTheta;
+        }
+        turn.straight = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!turn.straight) {
+            turn.angle = std::acos(cosTheta);
+            turn.sinAngle = std::sin(turn.angle);
+        }
+    }
+    return turns;
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJson(const json& doc, const std::string& defaultName, std::string& error) {

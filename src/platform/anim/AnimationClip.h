@@ -24,17 +24,30 @@ struct QuatKey {
     Quat value;  // written as Euler degrees in the file
 };
 
+// The turn from one rotation key to the next: the part of the spherical blend between them that
+// does not depend on where a sample falls, worked out once when a clip is read.
+struct KeyTurn {
+    Quat to{1.0f, 0.0f, 0.0f, 0.0f};  // the next key, on the same side as this one
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool straight = false;  // keys too close for the spherical blend: blended linearly
+};
+
 // The key frames of one part of the animated object. Each channel may be empty (left alone).
 struct ClipTrack {
     std::string path;  // child path relative to the animated object; "" = the object itself
     std::vector<Vec3Key> position;
     std::vector<QuatKey> rotation;
     std::vector<Vec3Key> scale;
+    std::vector<KeyTurn> rotationTurns;  // turnsOf(rotation), made when the clip is read
 
     // Linear between the keys around `t`, holding the first and last values outside them.
     static Vec3 sample(const std::vector<Vec3Key>& keys, float t);
-    // Spherical linear (shortest way) between the keys around `t`.
+    // Spherical linear (shortest way) between the keys around `t`; with the keys' turns (one
+    // fewer than the keys) the same blend without working the turn out again.
     static Quat sample(const std::vector<QuatKey>& keys, float t);
+    static Quat sample(const std::vector<QuatKey>& keys, const std::vector<KeyTurn>& turns, float t);
+    static std::vector<KeyTurn> turnsOf(const std::vector<QuatKey>& keys);
 };
 
 // A clip of key frames, content/clips/NAME.json. The animation player knows it by `name`.

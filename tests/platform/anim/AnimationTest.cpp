@@ -319,6 +319,23 @@ TEST(AnimationClipTest, SamplesBetweenKeys) {
     EXPECT_NEAR(math::toEuler(ClipTrack::sample(wrap, 0.5f)).y, 0.0f, 1e-2f);
 }
 
+// A clip read from its file blends with the turns worked out when it was read: the very same
+// rotations as the blend worked out afresh, on the short way round, the long way (keys on
+// opposite sides), for keys all but equal and for equal ones.
+TEST(AnimationClipTest, TurnsWorkedOutOnceBlendAsBefore) {
+    const Vec3 euler[] = {Vec3(0), Vec3(0, 90, 0), Vec3(10, 200, -30), Vec3(0, 350, 0), Vec3(0, 10, 0),
+                          Vec3(0, 10.001f, 0), Vec3(0, 10.001f, 0), Vec3(45, -170, 5)};
+    std::vector<QuatKey> keys;
+    for (size_t i = 0; i < std::size(euler); ++i) keys.push_back({0.5f * static_cast<float>(i), math::fromEuler(euler[i])});
+    const std::vector<KeyTurn> turns = ClipTrack::turnsOf(keys);
+    ASSERT_EQ(turns.size() + 1, keys.size());
+    for (float t = -0.1f; t < 4.0f; t += 0.0173f) {
+        const Quat once = ClipTrack::sample(keys, turns, t);
+        const Quat afresh = ClipTrack::sample(keys, t);
+        EXPECT_EQ(once, afresh) << "t " << t;
+    }
+}
+
 TEST_F(AnimationTest, SceneNamingAMissingClipDoesNotLoad) {
     std::string error;
     EXPECT_FALSE(engine().loadSceneFromText(
