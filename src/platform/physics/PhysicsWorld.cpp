@@ -115,6 +115,15 @@ void PhysicsWorld::pushPoses() {
     // Every group child's layer is checked against its group's below.
     const uint64_t layers = SceneObject::layerChanges();
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        const size_t n = colliders_.size();
+        // The colliders, their bindings and objects lie apart in memory and each is read only a
+        // little here: the next ones are fetched while this one is looked at.
+        if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]);
+        if (i + 2 < n) {
+            const Collider& next = *colliders_[i + 2];
+            __builtin_prefetch(next.binding_.get());
+            __builtin_prefetch(&next.object().transform());
+        }
         Collider& c = *colliders_[i];
         ColliderBinding& b = *c.binding_;
         if (c.isTrigger != b.trigger) {
