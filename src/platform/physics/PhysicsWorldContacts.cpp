@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "app/Engine.h"
 #include "physics/BulletBridge.h"
@@ -36,6 +35,7 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         Collider* b;
         bool trigger;
         std::vector<ContactPoint> points;  // normals towards a
+        bool before = false;               // touching after the last step too
     };
     std::vector<Found> now;
     std::unordered_map<PairKey, size_t, PairHash> nowIndex;  // into now
@@ -67,7 +67,7 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
             Collider* a = swap ? s1.collider : s0.collider;
             Collider* b = swap ? s0.collider : s1.collider;
             const auto [it, fresh] = nowIndex.try_emplace(PairKey{a, b}, now.size());
-            if (fresh) now.push_back(Found{a, b, trigger, {}});
+            if (fresh) now.push_back(Found{a, b, trigger, {}, false});
             if (!trigger) {
                 // Bullet's normal points from body 1 towards body 0.
                 const Vec3 n0 = fromBt(pt.m_normalWorldOnB);
@@ -81,14 +81,14 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         Rigidbody* rb = c.binding_->body;
         return rb ? rb->binding_->stepVelocity : Vec3(0.0f);
     };
-    std::unordered_set<PairKey, PairHash> before;
-    before.reserve(touching_.size());
-    for (const Touch& t : touching_) before.insert(t.key);
+    // Which pairs touched before: marked on what touches now (no set of the old pairs made).
+    for (const Touch& t : touching_)
+        if (const auto it = nowIndex.find(t.key); it != nowIndex.end()) now[it->second].before = true;
     std::vector<Touch> next;
     next.reserve(now.size());
     for (Found& f : now) {
         const PairKey key{f.a, f.b};
-        if (!before.count(key)) {
+        if (!f.before) {
             if (f.trigger) {
                 events.push_back(makeEvent(EventKind::TriggerEnter, *f.a, *f.b));
             } else {
