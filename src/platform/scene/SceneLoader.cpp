@@ -381,7 +381,8 @@ std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
     std::unique_ptr<SceneObject> copy;
     {
         // The whole copy in one allocation, laid out in the order it is walked.
-        SceneMemory::Batch batch(roomForCopy(original));
+        if (!original.copyRoom_) original.copyRoom_ = roomForCopy(original);
+        SceneMemory::Batch batch(original.copyRoom_);
         copy = SceneObject::copyTree(original, true, toRemap);
     }
     const CloneMap map{&original, copy.get()};

@@ -7,6 +7,8 @@
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
+SceneObject::SceneObject(const std::string& name, const std::string& tag) : name_(name), tag_(tag), transform_(*this) {}
+
 SceneObject::~SceneObject() {
     // Children go first so that a parent's components are still there while children close.
     auto& children = transform_.children_;
@@ -54,6 +56,7 @@ void SceneObject::setLive(bool live, bool parentActive) {
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    copyRoom_ = 0;
     if (!c->type_) c->type_ = &ComponentType::of(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
@@ -69,6 +72,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keep
     const Quat worldRot = c.transform_.rotation();
     c.transform_.parent_ = this;
     c.transform_.touch();
+    copyRoom_ = 0;
     transform_.children_.push_back(child.release());
     if (keepWorldPose) {
         c.transform_.setPosition(worldPos);
@@ -84,6 +88,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
     auto it = std::find(ch.begin(), ch.end(), &child);
     if (it == ch.end()) return nullptr;
     ch.erase(it);
+    copyRoom_ = 0;
     std::unique_ptr<SceneObject> out(&child);
     child.transform_.parent_ = nullptr;
     child.transform_.touch();
@@ -124,8 +129,7 @@ std::unique_ptr<SceneObject> SceneObject::copyTree(const SceneObject& src, bool 
                                                    std::vector<Component*>& toRemap) {
     // Linked directly rather than through addChild: the copy is outside the scene, so no hook
     // runs, and its active flags are set here in the same pass.
-    auto copy = std::make_unique<SceneObject>(src.name_);
-    copy->tag_ = src.tag_;
+    std::unique_ptr<SceneObject> copy(new SceneObject(src.name_, src.tag_));
     copy->layer_ = src.layer_;
     copy->activeSelf_ = src.activeSelf_;
     copy->activeInHierarchy_ = parentActive && src.activeSelf_;

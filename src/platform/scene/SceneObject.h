@@ -129,6 +129,8 @@ private:
     // whose settings hold references are listed in `toRemap`.
     static std::unique_ptr<SceneObject> copyTree(const SceneObject& src, bool parentActive,
                                                  std::vector<Component*>& toRemap);
+    // A copy's: name and tag copied as they are made, not made and then assigned.
+    SceneObject(const std::string& name, const std::string& tag);
     template <ComponentClass T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeSelf_) return;
@@ -152,5 +154,9 @@ private:
     bool destroyPending_ = false;
     Transform transform_;
     ComponentList components_;
+    // What a copy of this tree takes in one allocation, worked out at the first copy (0: not
+    // yet, or this object's own lists changed since). A change further down leaves it short
+    // or long: what does not fit in a copy's block comes from the pools, as past any block.
+    mutable size_t copyRoom_ = 0;
     // The children, in transform_.children_, are owned here: freed with this object.
 };

@@ -140,6 +140,29 @@ TEST_F(SceneFileTest, PartsOfACopyOutliveItAndTheCopiesAfterIt) {
     EXPECT_EQ(Probe::instances, probesBefore);
 }
 
+// The room of a copy is worked out at the first copy and kept: a tree that grows afterwards,
+// below its root or at it, is still copied whole.
+TEST_F(SceneFileTest, ATreeThatGrowsAfterItsFirstCopyIsCopiedWhole) {
+    SceneObject& tree = engine().createObject("Tree");
+    SceneObject& branch = tree.addChild(std::make_unique<SceneObject>("Branch"));
+    engine().destroy(engine().instantiate(tree));
+    for (int i = 0; i < 40; ++i) branch.addChild(std::make_unique<SceneObject>("Leaf" + std::to_string(i))).addComponent<Marker>().id = i;
+    SceneObject& grown = engine().instantiate(tree);
+    tree.addComponent<Marker>().id = 99;
+    SceneObject& again = engine().instantiate(tree);
+    for (SceneObject* copy : {&grown, &again}) {
+        const SceneObject* b = copy->transform().find("Branch");
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->transform().children().size(), 40u);
+        EXPECT_EQ(b->transform().children()[39]->getComponent<Marker>()->id, 39);
+    }
+    ASSERT_NE(again.getComponent<Marker>(), nullptr);
+    EXPECT_EQ(again.getComponent<Marker>()->id, 99);
+    engine().destroy(grown);
+    engine().destroy(again);
+    engine().tick();
+}
+
 TEST_F(SceneFileTest, CopyIsIndependentOfItsTemplate) {
     const SceneObject& tpl = Templates::get("templates/pickup.json");
     SceneObject& a = engine().instantiate(tpl, Vec3(0, 0, 10), math::fromEuler({0, 0, 0}));
