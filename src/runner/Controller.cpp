@@ -205,9 +205,7 @@ void Controller::powerUpDurations() {
 }
 
 void Controller::resume() {
-    // Output already playing stays as it is: un-pausing it again would set every source's volume
-    // and pause state afresh, each call taking the mixer's lock, at every frame.
-    if (!audioMState::ismut && AudioListener::pause()) AudioListener::setPause(false);
+    if (!audioMState::ismut) AudioListener::setPause(false);
     player().setEnabled(true);
     body().setKinematic(false);
 }
