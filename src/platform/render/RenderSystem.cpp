@@ -222,7 +222,6 @@ void RenderSystem::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     screenPass_.copy(from->colorTexture(), from->width(), from->height(), w, h);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     drawUi();
     if (shotKey_.wanted()) shotKey_.write(w, h);
