@@ -10,24 +10,24 @@
 Run it again after changing the menu: python3 tools/make_menu_content.py
 
 Other areas add their parts of the menu from modules of their own: each module listed in
-AREA_MODULES that exists in tools/ offers `extend_menu(scene)`, called with the MenuScene below
+AREA_MODULES (all of them must be in tools/) offers `extend_menu(scene)`, called with the MenuScene below
 before the scene is written (scene.panel("ShopMenu") is the shop's panel, scene.main_buttons the
 main panel's small buttons, scene.add_root(obj) adds a root object, scene.menu_canvas the canvas,
 scene.back_buttons the buttons Escape tries in order: a popup puts its close button first).
 """
 import importlib
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import make_run_content as run  # noqa: E402  (the street's blocks and the hero's model)
+from contentlib.objects import obj, template_ref  # noqa: E402
+from contentlib.writing import CONTENT, write_json  # noqa: E402
+from run_models import guard_model, hero_model  # noqa: E402
 from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, RUBY, SHADE, TEAL, WHITE, ROUND, button, call,  # noqa: E402
                         canvas, fill_parent, image_comp, label, panel_box, rect, shadowed_label, text_comp, ui,
                         write_ui_textures)
 
-ROOT = run.ROOT
 AREA_MODULES = ["shop_content", "gift_content"]
 # The app store's web address; the search page's path and query are the game's own.
 STORE_HOST = "https://play.google.com"
@@ -139,14 +139,14 @@ def exit_panel():
 
 def street_backdrop():
     """The street at dusk, the hero waiting at the start: two of the run's blocks, a camera, a sun."""
-    hero = run.obj("Hero", pos=(0.6, 0.1, 2.0), rot=(0, 195, 0), children=[run.hero_model()])
-    guard = run.obj("Guard", pos=(-1.6, 0.1, 6.0), rot=(0, 170, 0), children=[run.guard_model()])
+    hero = obj("Hero", pos=(0.6, 0.1, 2.0), rot=(0, 195, 0), children=[hero_model()])
+    guard = obj("Guard", pos=(-1.6, 0.1, 6.0), rot=(0, 170, 0), children=[guard_model()])
     return [
-        run.obj("Sun", rot=(35, -40, 0), comps=[{"type": "Light", "kind": "directional", "color": [1.0, 0.85, 0.65, 1], "intensity": 1.1}]),
-        run.obj("MainCamera", pos=(0, 3.4, -7.0), rot=(12, 0, 0), comps=[
+        obj("Sun", rot=(35, -40, 0), comps=[{"type": "Light", "kind": "directional", "color": [1.0, 0.85, 0.65, 1], "intensity": 1.1}]),
+        obj("MainCamera", pos=(0, 3.4, -7.0), rot=(12, 0, 0), comps=[
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 120, "background": [0.95, 0.6, 0.42, 1]}]),
-        run.template_ref("Street", "templates/blocks/Block2.json", (0, 0, -10)),
-        run.template_ref("Street2", "templates/blocks/Block4.json", (0, 0, 20)),
+        template_ref("Street", "templates/blocks/Block2.json", (0, 0, -10)),
+        template_ref("Street2", "templates/blocks/Block4.json", (0, 0, 20)),
         hero,
         guard,
     ]
@@ -187,24 +187,27 @@ def loading_scene():
          "lineBar": "textures/ui/bar_fill.png", "TextureBackground": "textures/ui/loading_bg.png"}]}]}
 
 
-def write_json(rel, data):
-    run.write(rel, data)
+def area_module(name):
+    """The area module `name`; one that is listed but missing stops the tool, rather than leave
+    its part out of the menu unnoticed."""
+    try:
+        return importlib.import_module(name)
+    except ModuleNotFoundError as e:
+        if e.name != name:
+            raise
+        raise SystemExit("make_menu_content: the area module tools/%s.py listed in AREA_MODULES is missing" % name)
 
 
 def main():
     write_ui_textures()
     scene = menu_scene()
-    here = os.path.dirname(os.path.abspath(__file__))
     for name in AREA_MODULES:
-        if os.path.exists(os.path.join(here, name + ".py")):
-            importlib.import_module(name).extend_menu(scene)
-    write_json("scenes/menu.json", {"objects": scene.roots})
-    write_json("scenes/loading.json", loading_scene())
-    with open(os.path.join(ROOT, "store.json"), "w") as f:
-        f.write(json.dumps({"storeHost": STORE_HOST}, indent=1) + "\n")
-    with open(os.path.join(ROOT, "build.json"), "w") as f:
-        f.write(json.dumps({"scenes": ["menu", "loading", "game", "sample"]}, indent=1) + "\n")
-    print("menu content written to", os.path.normpath(ROOT))
+        area_module(name).extend_menu(scene)
+    write_json("scenes/menu.json", {"objects": scene.roots}, number_rows=True)
+    write_json("scenes/loading.json", loading_scene(), number_rows=True)
+    write_json("store.json", {"storeHost": STORE_HOST})
+    write_json("build.json", {"scenes": ["menu", "loading", "game", "sample"]})
+    print("menu content written to", CONTENT)
 
 
 if __name__ == "__main__":

@@ -5,36 +5,19 @@
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from contentlib import png  # noqa: E402
+from contentlib.writing import CONTENT  # noqa: E402
+
 rng = random.Random(734)
 
 
 def write_png(name, w, h, pixel):
-    rows = []
-    for y in range(h):
-        row = bytearray([0])
-        for x in range(w):
-            r, g, b, a = pixel(x, y)
-            row += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(png)
-
-
-def clamp(v):
-    return max(0, min(255, int(v)))
+    # Channels are cut to the byte below, as these textures have always been made.
+    png.write_png("textures/" + name, w, h, pixel, truncate=True)
 
 
 def value_noise(size, cells):
@@ -153,7 +136,7 @@ def flying_carpet(field, border, medallion):
 write_png("kover1.png", S, S, flying_carpet((110, 40, 150), (245, 205, 80), (250, 240, 200)))  # royal purple
 write_png("kover2.png", S, S, flying_carpet((175, 40, 45), (230, 180, 50), (40, 70, 160)))    # plain red
 write_png("kover3.png", S, S, flying_carpet((30, 90, 160), (235, 235, 240), (230, 170, 40)))  # sky blue
-print("textures written to", os.path.normpath(OUT))
+print("textures written to", os.path.join(CONTENT, "textures"))
 
 # The desktop icon, 256 px: a gold coin with a red-and-gold carpet stripe and a crescent.
 def icon(x, y):
@@ -171,10 +154,8 @@ def icon(x, y):
         return 255, 250, 230, 255
     shine = 1 - d / 160
     return 230 * shine + 25, 180 * shine + 20, 40 * shine + 10, 255
-ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging")
-os.makedirs(ICON, exist_ok=True)
-_out = OUT
-OUT = ICON
-write_png("bazaar-dash-256.png", 256, 256, icon)
-OUT = _out
-print("icon written to", os.path.normpath(ICON))
+ICON = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "bazaar-dash-256.png"))
+os.makedirs(os.path.dirname(ICON), exist_ok=True)
+with open(ICON, "wb") as f:
+    f.write(png.encode_png(256, 256, icon, truncate=True))
+print("icon written to", os.path.dirname(ICON))

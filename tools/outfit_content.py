@@ -15,13 +15,12 @@ make_run_content.py (the run) and shop_content.py (the shop's preview) call thes
 are written whenever either runs.
 """
 import copy
-import json
 import math
-import os
 
-from ui_content import write_png
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from contentlib import objects
+from contentlib.objects import find, obj, r3
+from contentlib.png import write_png
+from contentlib.writing import write_json
 
 COSTUME = "materials/outfit_costume.json"
 TEXTURES = {
@@ -117,10 +116,7 @@ def _robe(x, y):
 
 def write_assets():
     for name, data in _MATERIALS.items():
-        path = os.path.join(ROOT, "materials", "outfit_%s.json" % name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(json.dumps(data) + "\n")
+        write_json("materials/outfit_%s.json" % name, data, indent=None)
     write_png(TEXTURES["start"], 64, 64, _linen)
     write_png(TEXTURES["red"], 64, 64, _red_silk)
     write_png(TEXTURES["blue"], 64, 64, _blue_silk)
@@ -130,41 +126,10 @@ def write_assets():
 # ---------------------------------------------------------------- shapes
 
 
-def _r(v):
-    return [round(float(x), 4) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, active=None, comps=None, children=None):
-    o = {"name": name}
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = _r(pos)
-    if rot is not None:
-        o["rotation"] = _r(rot)
-    if scale is not None:
-        o["scale"] = _r(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
 def shape(name, mesh, mat, pos, size, rot=None):
-    """A primitive at `pos` scaled to `size`: box and sphere span their size, a cylinder is
-    twice its y size tall, a cone as tall as its size with the tip up."""
-    return obj(name, pos=pos, rot=rot, scale=size, comps=[{"type": "MeshRenderer", "mesh": mesh, "material": MAT[mat] if mat in MAT else mat}])
-
-
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        hit = find(c, name)
-        if hit:
-            return hit
-    return None
+    """A primitive shape (contentlib.objects.shape) in an outfit material named in MAT, or in
+    the material file `mat`."""
+    return objects.shape(name, mesh, MAT[mat] if mat in MAT else mat, pos, size, rot=rot)
 
 
 def _pos(model, name, default):
@@ -198,8 +163,8 @@ def dress(model):
         turban = find(head, "Turban")
         if turban:
             turban["components"][0]["material"] = MAT["hair"]
-            turban["position"] = _r((0, 0.045, -0.02))
-            turban["scale"] = _r((0.32, 0.24, 0.32))
+            turban["position"] = r3((0, 0.045, -0.02))
+            turban["scale"] = r3((0.32, 0.24, 0.32))
         head["children"] = [c for c in head.get("children", []) if c.get("name") != "TurbanTop"]
     first = _first_renderer(model)
     if not first or first.get("material") != COSTUME:

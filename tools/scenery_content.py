@@ -8,23 +8,19 @@
 The fence, star and hatch materials are written here, in the run tool's material format.
 """
 import copy
-import json
-import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-
-LANE = 2.2         # the side lanes lie at x = -LANE and +LANE
-ROAD_HALF = 3.7    # the road spans x = -ROAD_HALF .. +ROAD_HALF, its top at y = 0
+from contentlib.materials import make_bend, material_data
+from contentlib.materials import path as _path
+from contentlib.objects import obj as _obj
+from contentlib.objects import renderers as _renderers
+from contentlib.objects import shape
+from contentlib.writing import write_json
+from run_layout import LANE, ROAD_HALF
 
 
 def _bend_material(color, texture=None):
-    data = {"shader": "bend", "color": list(color) + [1.0]}
-    if texture:
-        data["mainTexture"] = "textures/" + texture
-    data["floats"] = {"_Dist": 100.0}
-    data["vectors"] = {"_QOffset": [0.0, 0.0, 0.0, 0.0]}
-    return data
+    return material_data(color, "textures/" + texture if texture else None)
 
 
 MATERIALS = {
@@ -41,53 +37,16 @@ MATERIALS = {
 }
 
 
-def _path(name):
-    return "materials/%s.json" % name
-
-
 def _write_materials():
     for name, data in MATERIALS.items():
-        path = os.path.join(ROOT, _path(name))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(json.dumps(data, indent=1) + "\n")
-
-
-def _r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-def _obj(name, pos=None, rot=None, scale=None, tag=None, comps=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = _r3(pos)
-    if rot is not None:
-        o["rotation"] = _r3(rot)
-    if scale is not None:
-        o["scale"] = _r3(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+        write_json(_path(name), data)
 
 
 def _shape(name, mesh, mat, pos, size, rot=None, comps=None, tag=None):
-    return _obj(name, pos=pos, rot=rot, scale=size, tag=tag,
-                comps=[{"type": "MeshRenderer", "mesh": mesh, "material": _path(mat)}] + (comps or []))
+    return shape(name, mesh, _path(mat), pos, size, rot=rot, tag=tag, extra=comps)
 
 
 # ---------------------------------------------------------------- bending pick-ups
-
-
-def _renderers(o):
-    for c in o.get("components", []):
-        if c.get("type") == "MeshRenderer" and "material" in c:
-            yield c
-    for ch in o.get("children", []):
-        yield from _renderers(ch)
 
 
 def _name(path):
@@ -107,14 +66,8 @@ def bend_pickups(materials, pickups, art):
         twin = name + "_street"
         if twin not in materials:
             materials[twin] = dict(data)
-            _make_bend(materials[twin])
+            make_bend(materials[twin])
         c["material"] = _path(twin)
-
-
-def _make_bend(data):
-    data["shader"] = "bend"
-    data["floats"] = {"_Dist": 100.0}
-    data["vectors"] = {"_QOffset": [0.0, 0.0, 0.0, 0.0]}
 
 
 # ---------------------------------------------------------------- block scenery

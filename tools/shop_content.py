@@ -9,13 +9,13 @@
     four power-up upgrades (bars, captions, buttons);
   - the root object "Shop" with CharBuy, and CharRotate on the panel (swipe to turn the hero).
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import outfit_content as outfit  # noqa: E402
+from contentlib.writing import write_json  # noqa: E402
 from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, PANEL, ROUND, RUBY, SHADE, TEAL, WHITE,  # noqa: E402
                         button, call, fill_parent, image_comp, label, rect, shadowed_label, text_comp, ui)
 
@@ -197,9 +197,7 @@ def char_buy():
 def write_assets():
     outfit.write_assets()
     for name, data in clips().items():
-        path = os.path.join(outfit.ROOT, "clips", name + ".json")
-        with open(path, "w") as f:
-            f.write(json.dumps(data, indent=1) + "\n")
+        write_json("clips/%s.json" % name, data)
 
 
 def extend_menu(scene):

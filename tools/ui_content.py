@@ -7,11 +7,8 @@ The canvas scales with both window sides (match 0.5), so in a 1280 x 720 window 
 units: anything centred must stay within 540 units of height to fit both shapes.
 """
 import math
-import os
-import struct
-import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from contentlib.png import write_png
 
 # The palette of the bazaar at dusk.
 GOLD = [0.98, 0.78, 0.25, 1]
@@ -128,31 +125,6 @@ def canvas(name, children, sort=0, active=None, tag=None):
 
 
 # ---------------------------------------------------------------- textures
-
-
-def _clamp(v):
-    return max(0, min(255, int(round(v))))
-
-
-def write_png(rel, w, h, pixel):
-    rows = []
-    for y in range(h):
-        row = bytearray([0])
-        for x in range(w):
-            r, g, b, a = pixel(x, y)
-            row += bytes((_clamp(r), _clamp(g), _clamp(b), _clamp(a)))
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def _coverage(d):
