@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "EngineFixture.h"
 #include "app/AppOptions.h"
 #include "app/Engine.h"
@@ -77,4 +79,24 @@ inline void playToTopSpeed(Engine& e) {
     e.runSeconds(3.0);
     GenerationState::speed = 14;
     e.runSeconds(1.0);
+}
+
+// Frames of play each run benchmark times in one repetition: 30 s of play, each repetition in
+// a fresh run. Left to choose its own count Google Benchmark played 10 to 14 minutes of a 14 us
+// frame in one repetition and the bot died in it, so the frames measured a dead hero.
+constexpr int kRunBenchFrames = 1800;
+
+// Set once a run benchmark found its hero dead: the program then exits with an error.
+inline bool& benchHeroDied() {
+    static bool died = false;
+    return died;
+}
+
+// Ends a run benchmark with an error when its hero is dead (a dead run skips most of a frame's
+// work, so its figures say nothing about play). True while the hero is alive.
+inline bool heroAlive(benchmark::State& state) {
+    if (!ControllerState::die) return true;
+    benchHeroDied() = true;
+    state.SkipWithError("the hero died: these frames measured a dead run");
+    return false;
 }

@@ -8,7 +8,9 @@
 //       xvfb-run -a -s "-screen 0 1280x1024x24" build/release/run_scene_bench
 //     (BD_BENCH_QUALITIES="0,1,5" draws those quality levels one after the other).
 // Besides Google Benchmark's figures it prints the medians of its own 300-frame runs, and for a
-// drawn frame its 99th percentile and maximum, all by the wall clock.
+// drawn frame its 99th percentile and maximum, all by the wall clock. Every figure comes from a
+// live run: each benchmark starts a fresh one and plays a fixed count of frames, and one whose
+// hero died stops with an error (the program then exits with 1).
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
@@ -79,14 +81,13 @@ std::unique_ptr<Run> startRun(bool windowed) {
     return r;
 }
 
-Run& runFor(bool windowed) {
-    if (!run || run->windowed != windowed) run = startRun(windowed);
+// Every benchmark of run frames plays a run of its own, started afresh at each repetition.
+Run& freshRun(bool windowed) {
+    run = startRun(windowed);
     return *run;
 }
 
 SceneObject& blockTemplate(int k) { return Templates::get("templates/blocks/Block" + std::to_string(k) + ".json"); }
-
-void countDeaths(benchmark::State& state) { state.counters["dead"] = ControllerState::die ? 1 : 0; }
 
 
 // A spare block far to the side of the street, away from the hero, the camera and the track's
@@ -113,35 +114,38 @@ void forgetSpare() { spare = {}; }
 }  // namespace
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    Engine& e = *runFor(false).engine;
+    Engine& e = *freshRun(false).engine;
     for (auto _ : state) e.tick();
     state.counters["objects"] = static_cast<double>(e.liveObjectCount());
-    countDeaths(state);
+    heroAlive(state);
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRunBenchFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The frame beside a spare block, without a swap: the base the swap frames compare with.
 void BM_FrameBesideSpareBlock(benchmark::State& state) {
-    Engine& e = *runFor(false).engine;
-    if (!spare.block) spare.swap(e, 1);
+    Engine& e = *freshRun(false).engine;
+    spare.swap(e, 1);
+    e.tick();
     for (auto _ : state) e.tick();
-    countDeaths(state);
+    heroAlive(state);
 }
-BENCHMARK(BM_FrameBesideSpareBlock)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameBesideSpareBlock)->Unit(benchmark::kMicrosecond)->Iterations(kRunBenchFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Destroy the spare block and copy template Block<k> in its place, then the frame.
 void BM_FrameWithBlockSwap(benchmark::State& state) {
-    Engine& e = *runFor(false).engine;
+    Engine& e = *freshRun(false).engine;
     const int k = static_cast<int>(state.range(0));
+    spare.swap(e, k);
+    e.tick();
     for (auto _ : state) {
         spare.swap(e, k);
         e.tick();
     }
+    if (!heroAlive(state)) return;
     spare.count(e, k);
     state.counters["blockObjects"] = spare.objects;
-    countDeaths(state);
 }
-BENCHMARK(BM_FrameWithBlockSwap)->DenseRange(1, kBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithBlockSwap)->DenseRange(1, kBlocks)->Unit(benchmark::kMicrosecond)->Iterations(kRunBenchFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Where a swap of Block<k> goes, each part's median over the loop in its own counter (us):
 // "copy" the copy of the template outside the scene, "enter" its entry into the scene (awake and
@@ -149,12 +153,7 @@ BENCHMARK(BM_FrameWithBlockSwap)->DenseRange(1, kBlocks)->Unit(benchmark::kMicro
 // joining the world) and "frameOut" the frame that destroys it, both over "frame", a frame
 // with neither.
 void BM_BlockSwapParts(benchmark::State& state) {
-    Engine& e = *runFor(false).engine;
-    if (spare.block) {
-        e.destroy(*spare.block);
-        spare.block.reset();
-        e.tick();
-    }
+    Engine& e = *freshRun(false).engine;
     const int k = static_cast<int>(state.range(0));
     std::vector<double> copy, enter, frameIn, frameOut, frame;
     auto since = [](Clock::time_point a) { return std::chrono::duration<double, std::micro>(Clock::now() - a).count(); };
@@ -183,32 +182,35 @@ void BM_BlockSwapParts(benchmark::State& state) {
     state.counters["frameIn"] = median(frameIn) - base;
     state.counters["frameOut"] = median(frameOut) - base;
     state.counters["frame"] = base;
-    countDeaths(state);
+    heroAlive(state);
 }
-BENCHMARK(BM_BlockSwapParts)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
+// Three frames a swap: 900 frames, 15 s of play a repetition.
+BENCHMARK(BM_BlockSwapParts)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->Iterations(kRunBenchFrames / 6)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_DrawnFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    Run& r = runFor(true);
+    Run& r = freshRun(true);
     const auto started = Clock::now();
     for (auto _ : state) r.engine->tick();
     state.counters["renderers"] = r.render->stats().renderers;
     state.counters["drawCalls"] = r.render->stats().drawCalls;
     state.counters["triangles"] = r.render->stats().triangles;
     state.counters["fps"] = wallFps(state, started);
-    countDeaths(state);
+    heroAlive(state);
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// 10 s of play: 2 to 4 s of wall time at the rates the drawn frame runs at.
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    Run& r = runFor(true);
+    if (!run || !run->windowed) run = startRun(true);  // any window will do: nothing is played
+    Run& r = *run;
     const auto started = Clock::now();
     for (auto _ : state) r.render->drawClearOnly();
     state.counters["fps"] = wallFps(state, started);
@@ -222,23 +224,32 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    // Our own medians, one run each.
+    // Our own medians, each in a fresh run; a run whose hero died is reported as an error.
+    auto died = [](const char* what) {
+        if (!ControllerState::die) return false;
+        std::fprintf(stderr, "run_scene_bench: the hero died during %s: its figures measured a dead run\n", what);
+        benchHeroDied() = true;
+        return true;
+    };
     run = startRun(false);
-    Engine& e = *run->engine;
-    const double headless = medianMicros(300, [&] { e.tick(); });
-    const PhysicsWorld& physics = *e.system<PhysicsWorld>();
-    std::printf("headless frame: %.1f us (%zu objects, %zu colliders in %zu broadphase entries%s)\n", headless, e.liveObjectCount(),
-                physics.colliderCount(), physics.broadphaseEntries(), ControllerState::die ? ", the hero died" : "");
-    spare = {};
-    // Every template copied a few times first, so the first one measured pays no first-use costs.
-    for (int k = 1; k <= kBlocks; ++k)
+    {
+        Engine& e = *run->engine;
+        const double headless = medianMicros(300, [&] { e.tick(); });
+        const PhysicsWorld& physics = *e.system<PhysicsWorld>();
+        if (!died("the headless frames"))
+            std::printf("headless frame: %.1f us (%zu objects, %zu colliders in %zu broadphase entries)\n", headless, e.liveObjectCount(),
+                        physics.colliderCount(), physics.broadphaseEntries());
+    }
+    for (int k = 1; k <= kBlocks; ++k) {
+        run = startRun(false);
+        Engine& e = *run->engine;
+        // The template copied a few times first, so the swaps measured pay no first-use costs.
         for (int i = 0; i < 10; ++i) {
             spare.swap(e, k);
             e.tick();
         }
-    const double plain = medianMicros(300, [&] { e.tick(); });
-    for (int k = 1; k <= kBlocks; ++k) {
         spare.count(e, k);
+        const double plain = medianMicros(300, [&] { e.tick(); });
         const double swapped = medianMicros(300, [&] {
             spare.swap(e, k);
             e.tick();
@@ -251,6 +262,7 @@ int main(int argc, char** argv) {
             copies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
             e.tick();
         }
+        if (died("the block swaps")) break;
         std::printf("Block%d (%d objects): frame with the swap %.1f us, without %.1f us: the swap costs %.1f us (the copy alone %.1f us)\n", k,
                     spare.objects, swapped, plain, swapped - plain, median(copies));
     }
@@ -277,10 +289,10 @@ int main(int argc, char** argv) {
             const double cpuBefore = processCpuMs();
             for (double us : timesMicros(300, [&] { run->engine->tick(); })) t.add(us / 1000.0);
             const double cpuPerFrame = (processCpuMs() - cpuBefore) / 300.0;
-            std::printf("quality %d (%s), %d renderers in %d draws of %d triangles, %d lights%s\n", QualitySettings::qualityLevel(),
+            if (died("the drawn frames")) break;
+            std::printf("quality %d (%s), %d renderers in %d draws of %d triangles, %d lights\n", QualitySettings::qualityLevel(),
                         QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().triangles,
-                        render.stats().lights,
-                        ControllerState::die ? ", the hero died" : "");
+                        render.stats().lights);
             std::printf("  drawn frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; %.2f x empty; CPU of all threads %.2f ms a frame\n",
                         t.median(), 1000.0 / t.median(), t.percentile(0.99), t.max(), t.median() / empty, cpuPerFrame);
             // The same frames with every fragment counted instead of shaded.
@@ -299,5 +311,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     spare = {};
     run.reset();
-    return 0;
+    return benchHeroDied() ? 1 : 0;
 }

@@ -42,9 +42,11 @@ namespace {
 
 std::unique_ptr<BenchGame> run;
 
-// Set up as the game sets itself up, a few seconds of play, then the top speed.
-Engine& game() {
-    if (run) return *run->engine;
+// Set up as the game sets itself up, a few seconds of play, then the top speed; `fresh` starts
+// a new run even when one is going.
+Engine& game(bool fresh = false) {
+    if (run && !fresh) return *run->engine;
+    run.reset();  // one engine at a time: the game's state is process-wide
     run = std::make_unique<BenchGame>();
     AppOptions opts;
     opts.headless = true;
@@ -87,18 +89,13 @@ void BM_SwayStep(benchmark::State& state) {
 BENCHMARK(BM_SwayStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    Engine& e = game();
+    Engine& e = game(true);
     sceneryEnabled(e, state.range(0) != 0);
-    for (auto _ : state) {
-        if (ControllerState::die) {
-            state.SkipWithError("the hero died");
-            break;
-        }
-        e.tick();
-    }
+    for (auto _ : state) e.tick();
+    heroAlive(state);
     sceneryEnabled(e, true);
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(1)->Arg(0)->ArgName("scenery")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)->Arg(1)->Arg(0)->ArgName("scenery")->Unit(benchmark::kMicrosecond)->Iterations(kRunBenchFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     Assets::setContentDir(BD_SOURCE_CONTENT_DIR);
@@ -106,8 +103,8 @@ int main(int argc, char** argv) {
     registerGameTypes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // Our own medians: 300 frames each way, alternating, five times.
-    Engine& e = game();
+    // Our own medians: 300 frames each way, alternating, five times, in a fresh run.
+    Engine& e = game(true);
     std::vector<double> on, off;
     for (int k = 0; k < 5; ++k) {
         sceneryEnabled(e, true);
@@ -116,9 +113,13 @@ int main(int argc, char** argv) {
         off.push_back(medianMicros(300, [&] { e.tick(); }));
     }
     sceneryEnabled(e, true);
+    if (ControllerState::die) {
+        std::fprintf(stderr, "scenery_bench: the hero died during the frames on and off: they measured a dead run\n");
+        return 1;
+    }
     const double a = median(on), b = median(off);
     std::printf("headless frame median: scenery on %.1f us, off %.1f us, ratio %.3f; sway step %.2f us\n", a, b, a / b,
                 medianMicros(1001, [&] { sway(e).update(); }));
     run.reset();
-    return 0;
+    return benchHeroDied() ? 1 : 0;
 }
