@@ -77,6 +77,8 @@ constexpr float kSwipeMinPixels = 20.0f;
 
 // ---- scene start ----
 
+void Controller::onDestroy() { stopGame = false; }
+
 void Controller::start() {
     l1->intensity = 0.0f;
     pauseButton = Engine::get().findWithTag("pauseMenu");

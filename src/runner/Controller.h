@@ -105,6 +105,9 @@ public:
     void start() override;   // scene-start set-up
     void update() override;  // the hero frame
     void onTriggerExit(Collider& other) override;
+    // The hero's copy of the pause leaves with him: the menu that follows a run has no hero
+    // to clear it, and the sound settings there must work.
+    void onDestroy() override;
 
     // Input actions.
     void Left();

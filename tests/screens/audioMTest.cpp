@@ -114,6 +114,50 @@ TEST_F(audioMTest, WhileTheGameIsStoppedTheListenerStaysAsTheHeroLeftIt) {
     EXPECT_EQ(caption(), "ON");
 }
 
+// The menu after a run, on the shipped scenes: the run leaves through its pause panel or its
+// results panel, and the settings panel in the menu that follows must hear, show and store.
+TEST_F(audioMTest, TheMenuAfterARunHearsAndStoresTheSoundSettings) {
+    for (const char* way : {"HUD/PausePanel/Box/Menu", "ResultsPanel/Shade/Box/Menu"}) {
+        SCOPED_TRACE(way);
+        openMenu();
+        engine().loadScene("game");
+        frames(30);
+        ASSERT_EQ(engine().scene().name(), "game");
+        if (std::string(way).starts_with("HUD")) {
+            press("HUD/TopBar/PauseButton");
+            frames(2);
+            ASSERT_TRUE(AudioListener::pause()) << "the paused run is silent";
+        } else {
+            ControllerState::die = true;  // the crash pauses the run and shows the results
+            PauseMenuState::Pause = true;
+            frames(200);
+        }
+        press(way);
+        frames(2);
+        ASSERT_EQ(engine().scene().name(), "menu");
+        EXPECT_FALSE(AudioListener::pause()) << "the menu is heard";
+        press("Menu/mMenu/Settings");
+        slider().setValue(0.4f);
+        frames(1);
+        EXPECT_EQ(percent(), "40%");
+        EXPECT_FLOAT_EQ(SPrefs::GetFloat(SaveKeys::volum), 0.4f);
+        frames(1);
+        EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f);
+        press(std::string(kBox) + "Mute");
+        frames(1);
+        EXPECT_EQ(caption(), "OFF");
+        EXPECT_EQ(SPrefs::GetInt(SaveKeys::mute), 1);
+        press(std::string(kBox) + "Mute");
+        frames(1);
+        EXPECT_EQ(caption(), "ON") << "the sound comes back on";
+        EXPECT_EQ(SPrefs::GetInt(SaveKeys::mute), 0);
+        EXPECT_FALSE(AudioListener::pause());
+        press(std::string(kBox) + "Back");
+        slider().setValue(1.0f);
+        ControllerState::die = false;
+    }
+}
+
 TEST_F(audioMTest, OneSoundObjectSurvivesEverySceneChange) {
     audioM& first = openMenu();
     engine().loadScene("game");
