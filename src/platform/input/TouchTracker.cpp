@@ -31,6 +31,7 @@ void TouchTracker::buildFrame() {
 
     struct FingerFrame {
         bool began = false;
+        bool moved = false;
         bool closed = false;
     };
     std::unordered_map<int, FingerFrame> frame;
@@ -63,13 +64,23 @@ void TouchTracker::buildFrame() {
             }
             break;
         case TouchEvent::Kind::Move:
-            if (st.closed) defer(e);
-            else if (t) t->position = e.position;
+            // A move right after the down waits, so the touch begins where the finger landed.
+            if (st.closed || st.began) defer(e);
+            else if (t) {
+                t->position = e.position;
+                st.moved = true;
+            }
             break;
         case TouchEvent::Kind::Up:
         case TouchEvent::Kind::Cancel:
             if (!t) break;  // an end for a finger we never saw go down
             if (st.closed || st.began) {
+                defer(e);
+                break;
+            }
+            if (e.kind == TouchEvent::Kind::Up && st.moved) {
+                // The finger moved before it lifted: the movement shows this frame as Moved,
+                // the lift in the next, as a slower finger's would.
                 defer(e);
                 break;
             }

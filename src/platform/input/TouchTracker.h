@@ -4,14 +4,15 @@
 #include "input/Touch.h"
 
 // Folds the finger events that arrived since the last frame into one record per finger:
-// - a finger that went down shows Began for one frame, at its latest position (a move in the
-//   same frame keeps it Began);
+// - a finger that went down shows Began for one frame, where it went down;
 // - moves in one frame add up to one Moved record; a finger that ends the frame where it
 //   started it is Stationary;
 // - Ended and Canceled show for one frame, then the record is gone;
-// - a finger never begins and ends in the same frame: the events that would need a second
-//   record for it (an up right after its down, a new down right after its up) wait for the
-//   next frame, so no press is lost however short.
+// - each step of a touch gets a frame of its own: the events that would fold two steps into
+//   one record (a move or an up right after the down, an up right after a move, a new down
+//   right after the up) wait for the next frame. However the
+//   events of a quick swipe fall over the frames, the touch reads Began where it landed,
+//   Moved where it went and Ended, and no press is lost however short.
 // Records keep the order in which their fingers went down.
 class TouchTracker {
 public:

@@ -94,6 +94,11 @@ TEST_F(InputTest, ScriptedDragGoesThroughEveryPhaseOnce) {
         {[] { I::touchMove(0, {160, 180}); I::touchMove(0, {150, 180}); }, {{0, P::Stationary, {150, 180}}}},
         {[] { I::touchUp(0, {155, 180}); }, {{0, P::Ended, {155, 180}, {5, 0}}}},
         {nullptr, {}},
+        // a move and the lift in one frame: the move shows first, the lift the frame after
+        {[] { I::touchDown(1, {10, 10}); }, {{1, P::Began, {10, 10}}}},
+        {[] { I::touchMove(1, {40, 10}); I::touchUp(1, {40, 10}); }, {{1, P::Moved, {40, 10}, {30, 0}}}},
+        {nullptr, {{1, P::Ended, {40, 10}}}},
+        {nullptr, {}},
     });
 }
 
@@ -122,8 +127,9 @@ TEST_F(InputTest, CancelledTouchShowsOnceAtItsLastPosition) {
 
 TEST_F(InputTest, ShortEventsWaitForTheNextFrameInsteadOfBeingLost) {
     runScript({
-        // down and move in one frame: still Began, at the latest position
-        {[] { I::touchDown(0, {10, 10}); I::touchMove(0, {30, 10}); }, {{0, P::Began, {30, 10}}}},
+        // down and move in one frame: Began where it landed, the move in the next frame
+        {[] { I::touchDown(0, {10, 10}); I::touchMove(0, {30, 10}); }, {{0, P::Began, {10, 10}}}},
+        {nullptr, {{0, P::Moved, {30, 10}, {20, 0}}}},
         {[] { I::touchUp(0, {30, 10}); I::touchDown(0, {200, 200}); }, {{0, P::Ended, {30, 10}}}},
         {nullptr, {{0, P::Began, {200, 200}}}},
         {[] { I::touchUp(0, {200, 200}); }, {{0, P::Ended, {200, 200}}}},
@@ -136,6 +142,57 @@ TEST_F(InputTest, ShortEventsWaitForTheNextFrameInsteadOfBeingLost) {
         {[] { I::touchDown(4, {9, 9}); }, {{4, P::Canceled, {1, 1}}}},
         {nullptr, {{4, P::Began, {9, 9}}}},
     });
+}
+
+// A quick swipe's down, move and up, however they fall over the frames (each frame's events
+// injected together, then idle frames): the touch reads the same every time.
+TEST_F(InputTest, EverySplitOfAQuickSwipeReadsTheSame) {
+    const std::vector<std::function<void()>> events = {
+        [] { I::touchDown(0, {100, 300}); },
+        [] { I::touchMove(0, {130, 300}); },
+        [] { I::touchMove(0, {160, 310}); },
+        [] { I::touchUp(0, {160, 310}); },
+    };
+    // How many events each frame takes, in order.
+    const std::vector<std::vector<int>> splits = {
+        {1, 1, 1, 1}, {1, 2, 1}, {1, 3}, {2, 1, 1}, {2, 2}, {3, 1}, {4}, {1, 1, 2}, {1, 0, 2, 0, 1},
+    };
+    const std::vector<Rec> want = {
+        {0, P::Began, {100, 300}},
+        {0, P::Moved, {160, 310}, {60, 10}},
+        {0, P::Ended, {160, 310}},
+    };
+    for (const auto& split : splits) {
+        std::string name;
+        for (int n : split) name += std::to_string(n);
+        SCOPED_TRACE(name);
+        std::vector<Rec> got;
+        size_t next = 0;
+        for (size_t frame = 0; frame < split.size() + 4; ++frame) {
+            for (int k = 0; frame < split.size() && k < split[frame]; ++k) events[next++]();
+            engine.tick();
+            for (const Touch& t : Input::touches())
+                if (t.phase != P::Stationary) got.push_back({t.fingerId, t.phase, t.position, t.deltaPosition});
+        }
+        // Moves spread over frames show as several Moved records: fold them as a reader of
+        // the whole touch would.
+        std::vector<Rec> folded;
+        for (const Rec& r : got) {
+            if (!folded.empty() && folded.back().phase == P::Moved && r.phase == P::Moved) {
+                folded.back().pos = r.pos;
+                folded.back().delta = folded.back().delta + r.delta;
+            } else {
+                folded.push_back(r);
+            }
+        }
+        ASSERT_EQ(folded.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(folded[i].phase, want[i].phase) << i;
+            EXPECT_EQ(folded[i].pos, want[i].pos) << i;
+            EXPECT_EQ(folded[i].delta, want[i].delta) << i;
+        }
+        EXPECT_EQ(got.front().phase, P::Began) << "the first record is where the finger landed";
+    }
 }
 
 TEST_F(InputTest, KeysAreHeldBetweenDownAndUpAndAQuickTapIsSeen) {

@@ -1,0 +1,60 @@
+// Quick swipes on the shipped run scene: a finger whose down, move and lift fall in fewer
+// frames than three (a phone's fast flick, a fast mouse) changes lane exactly as a slow one.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "core/RunState.h"
+#include "input/InputInjector.h"
+#include "runner/Controller.h"
+
+namespace {
+
+class QuickSwipeTest : public GameFixture {};
+
+TEST_F(QuickSwipeTest, EverySplitOfDownMoveAndUpChangesLaneOnce) {
+    using I = InputInjector;
+    // A swipe to the right of 80 pixels and a swipe up (a jump) of 80 pixels.
+    struct Gesture {
+        const char* name;
+        Vec2 to;
+    };
+    const Gesture gestures[] = {{"right", {380, 500}}, {"up", {300, 580}}};
+    // How many of the three events (down, move, up) each frame takes.
+    const std::vector<std::vector<int>> splits = {{1, 1, 1}, {2, 1}, {1, 2}, {3}};
+    for (const Gesture& g : gestures) {
+        for (const auto& split : splits) {
+            SCOPED_TRACE(std::string(g.name) + " " + std::to_string(split.size()) + " frames, first " +
+                         std::to_string(split[0]));
+            restart(3);
+            loadScene("game");
+            engine().runFrames(30);
+            auto* hero = engine().findWithTag("Player")->getComponent<Controller>();
+            ASSERT_NE(hero, nullptr);
+            ASSERT_EQ(hero->sw, 0.0f);
+            ASSERT_FALSE(Controller::swiped2);
+            const Vec2 from{300, 500};
+            const std::vector<std::function<void()>> events = {
+                [&] { I::touchDown(0, from); },
+                [&] { I::touchMove(0, g.to); },
+                [&] { I::touchUp(0, g.to); },
+            };
+            size_t next = 0;
+            for (int n : split) {
+                for (int k = 0; k < n; ++k) events[next++]();
+                engine().runFrames(1);
+            }
+            engine().runFrames(3);
+            if (std::string(g.name) == "right") {
+                EXPECT_EQ(hero->sw, hero->DistSwipe) << "one lane to the right";
+            } else {
+                EXPECT_EQ(hero->sw, 0.0f);
+                EXPECT_TRUE(Controller::swiped2) << "the jump was asked for";
+            }
+            EXPECT_FALSE(hero->hasSwiped) << "the touch ended";
+        }
+    }
+}
+
+}  // namespace
