@@ -42,17 +42,29 @@ void SceneMemory::releaseBlock(Block* b) {
     *smallest = b;
 }
 
+namespace {
+// What the pools are asked for: the header and the object, as a multiple of the alignment. The
+// pool resource of libstdc++ 12 serves a request from its pool for that size alone, so a 24-byte
+// request at 16 comes back at 8; a size that is a multiple of the alignment keeps every block
+// of its pool aligned.
+std::size_t poolRequest(std::size_t head, std::size_t bytes, std::size_t align) {
+    return (head + bytes + align - 1) / align * align;
+}
+}  // namespace
+
 void* SceneMemory::allocateFromPools(std::size_t bytes, std::size_t align) {
     // A header as large as the alignment keeps the object aligned after it.
     const std::size_t head = std::max(kHeader, align);
-    char* p = static_cast<char*>(pools().allocate(head + bytes, std::max(kAlign, align))) + head;
+    const std::size_t a = std::max(kAlign, align);
+    char* p = static_cast<char*>(pools().allocate(poolRequest(head, bytes, a), a)) + head;
     headerOf(p) = nullptr;
     return p;
 }
 
 void SceneMemory::deallocateToPools(void* p, std::size_t bytes, std::size_t align) {
     const std::size_t head = std::max(kHeader, align);
-    pools().deallocate(static_cast<char*>(p) - head, head + bytes, std::max(kAlign, align));
+    const std::size_t a = std::max(kAlign, align);
+    pools().deallocate(static_cast<char*>(p) - head, poolRequest(head, bytes, a), a);
 }
 
 SceneMemory::Batch::Batch(std::size_t bytes) : block_(nullptr), outer_(open_) {
