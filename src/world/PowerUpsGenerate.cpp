@@ -10,7 +10,8 @@ void PowerUpsGenerate::blockStart() {
     if (start || a < 2) return;
     if (PowerUps.empty()) {
         // A block that may draw a power-up must offer one; the draw would fall outside the list.
-        Log::line("PowerUpsGenerate on '" + object().path() + "' has no power-ups to choose from");
+        Log::errorOnce(object().path(), "no power-ups",
+                       "PowerUpsGenerate on '" + object().path() + "' has no power-ups to choose from");
         return;
     }
     const int k = Random::range(0, static_cast<int>(PowerUps.size()));

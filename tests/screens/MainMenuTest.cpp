@@ -243,10 +243,26 @@ TEST(StorePageTest, OnlyASchemeAndAHostMakeAnAddress) {
         {"https://store.example\n--flag", nullptr},
         {"javascript:alert(1)", nullptr},
         {"file:///etc/passwd", nullptr},
+        // A host name's rules: labels of 1 to 63, 253 in all, one port of 1 to 65535.
+        {"https://a:b:c:d", nullptr},
+        {"https://store.example:0", nullptr},
+        {"https://store.example:65536", nullptr},
+        {"https://store.example:", nullptr},
+        {"https://store..example", nullptr},
+        {"https://-store.example", nullptr},
+        {"https://store-.example", nullptr},
+        {"https://.store.example", nullptr},
+        {"https://store.example:443", "https://store.example:443/store/search?q=vemarest&hl"},
+        {"https://my-store.example.com", "https://my-store.example.com/store/search?q=vemarest&hl"},
     };
+    const std::string longLabel = "https://" + std::string(64, 'a') + ".example";
+    const std::string longName = "https://" + std::string(1 << 20, 'a');
+    std::string why;
+    EXPECT_FALSE(storeSearchUrl(longLabel, why).has_value());
+    EXPECT_FALSE(storeSearchUrl(longName, why).has_value());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        std::string why;
+        why.clear();
         const auto url = storeSearchUrl(c.host, why);
         if (c.url) {
             ASSERT_TRUE(url.has_value()) << why;

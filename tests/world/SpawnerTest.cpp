@@ -7,6 +7,7 @@
 #include "WorldFixture.h"
 #include "app/Engine.h"
 #include "core/RunState.h"
+#include "log/Log.h"
 #include "time/Random.h"
 #include "world/Generation.h"
 
@@ -95,16 +96,18 @@ TEST_F(SpawnerTest, BlocksMadeDuringTrackStartShowNothing) {
 
 TEST_F(SpawnerTest, AnEmptyPowerUpListIsReportedNotIndexed) {
     LogCapture log;
-    int reported = 0;
+    const int errors = Log::errorCount();
+    int draws = 0;
     for (int seed = 1; seed <= 40; ++seed) {
         Random::seed(static_cast<uint64_t>(seed));
-        const bool draws = Random::range(0, 4) >= 2;
+        draws += Random::range(0, 4) >= 2;
         Random::seed(static_cast<uint64_t>(seed));
         EXPECT_TRUE(spawn("templates/no_powerups.json", false).empty());
-        reported += draws;
-        EXPECT_EQ(log.count("PowerUpsGenerate on 'Block' has no power-ups to choose from"), reported);
+        // Every copy of the block has the same fault: said the first time it draws.
+        EXPECT_EQ(log.count("PowerUpsGenerate on 'Block' has no power-ups to choose from"), draws > 0 ? 1 : 0);
     }
-    EXPECT_GT(reported, 0);
+    EXPECT_GT(draws, 1);
+    EXPECT_EQ(Log::errorCount() - errors, 1);
 }
 
 // On the track: blocks 0 and 1 carry nothing; every later block, at start or swapped in during

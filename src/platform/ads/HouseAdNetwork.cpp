@@ -84,7 +84,7 @@ void HouseAdNetwork::initialize(const std::string& appId) {
         configError_ = fmt::format("content/ads/ads.json does not load: {}", e.what());
         units_.clear();
         cards_.clear();
-        Log::line("House adverts: " + configError_);
+        Log::error("House adverts: " + configError_);
     }
 }
 

@@ -106,14 +106,18 @@ void HouseAdView::CloseCard() { HouseAdNetwork::get().closeCover(); }
 
 void HouseAdView::TapBanner() { HouseAdNetwork::get().tapBanner(); }
 
-void HouseAdView::showPicture(SceneObject& obj, const std::string& picture) {
+void HouseAdView::showPicture(SceneObject& obj, const std::string& picture, std::string& shown) {
+    // Asked at every frame while the card shows: a picture is loaded when the card changes,
+    // and one that does not load is not read from disk again for the same card.
+    if (picture == shown) return;
+    shown = picture;
     Image* img = obj.getComponent<Image>();
     if (!img) return;
     std::shared_ptr<Texture> tex;
     if (!picture.empty()) {
         std::string error;
         tex = Assets::get<Texture>(picture, error);
-        if (!tex && img->sprite == nullptr) Log::line(fmt::format("House adverts: picture '{}': {}", picture, error));
+        if (!tex) Log::errorOnce("House adverts", "picture " + picture, fmt::format("House adverts: picture '{}': {}", picture, error));
     }
     img->sprite = tex;
     obj.setActive(tex != nullptr);
@@ -133,7 +137,7 @@ void HouseAdView::sync() {
                 r->sizeDelta = Vec2(static_cast<float>(ad->size().width), static_cast<float>(ad->size().height));
             }
             banner->getComponent<Image>()->color = card->color;
-            if (SceneObject* p = bannerPicture_.get()) showPicture(*p, card->picture);
+            if (SceneObject* p = bannerPicture_.get()) showPicture(*p, card->picture, bannerPictureShown_);
             if (SceneObject* t = bannerTitle_.get()) t->getComponent<Text>()->text = card->title;
         }
     }
@@ -142,7 +146,7 @@ void HouseAdView::sync() {
         cover->setActive(net.covering());
         if (net.covering()) {
             if (SceneObject* c = card_.get()) c->getComponent<Image>()->color = card ? card->color : Vec4(0.2f, 0.1f, 0.05f, 1.0f);
-            if (SceneObject* p = picture_.get()) showPicture(*p, card ? card->picture : std::string());
+            if (SceneObject* p = picture_.get()) showPicture(*p, card ? card->picture : std::string(), pictureShown_);
             if (SceneObject* t = title_.get()) t->getComponent<Text>()->text = card ? card->title : std::string();
             if (SceneObject* b = body_.get()) b->getComponent<Text>()->text = card ? card->text : std::string();
             if (SceneObject* c = countdown_.get()) {

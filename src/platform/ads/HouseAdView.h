@@ -24,9 +24,11 @@ public:
 private:
     SceneObject& child(SceneObject& parent, const std::string& name, float ax0, float ay0, float ax1, float ay1,
                        float x, float y, float w, float h);
-    void showPicture(SceneObject& obj, const std::string& picture);
+    // `shown` is the picture the object shows now (the empty name for none).
+    void showPicture(SceneObject& obj, const std::string& picture, std::string& shown);
     void sync();
 
     Ref<SceneObject> banner_, bannerPicture_, bannerTitle_;
     Ref<SceneObject> cover_, card_, picture_, title_, body_, countdown_;
+    std::string bannerPictureShown_, pictureShown_;
 };

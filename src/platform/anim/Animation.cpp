@@ -71,11 +71,9 @@ bool Animation::hasClip(std::string_view name) const {
 AnimationState* Animation::findOrReport(std::string_view name) {
     buildStates();
     if (AnimationState* s = find(name)) return s;
-    // Asked for every frame by a state machine: say it once.
-    if (std::find(reportedNames_.begin(), reportedNames_.end(), name) == reportedNames_.end()) {
-        reportedNames_.emplace_back(name);
-        Log::error(fmt::format("Animation on '{}' has no clip named '{}'", object().path(), name));
-    }
+    // Asked for every frame by a state machine: said once.
+    Log::errorOnce(object().path(), fmt::format("no clip {}", name),
+                   fmt::format("Animation on '{}' has no clip named '{}'", object().path(), name));
     return nullptr;
 }
 
@@ -107,7 +105,8 @@ bool Animation::play(std::string_view name) {
 
 void Animation::play() {
     if (!clip) {
-        Log::error(fmt::format("Animation on '{}' has no default clip to play", object().path()));
+        Log::errorOnce(object().path(), "no default clip",
+                       fmt::format("Animation on '{}' has no default clip to play", object().path()));
         return;
     }
     play(clip->name);
@@ -184,8 +183,9 @@ void Animation::bind(AnimationState& s) {
         if (!part) {
             if (!b.missingLogged) {
                 b.missingLogged = true;
-                Log::line(fmt::format("Animation clip '{}' on '{}': no part '{}'; its keys are skipped", s.name,
-                                      object().path(), path));
+                Log::errorOnce(object().path(), fmt::format("clip {} no part {}", s.name, path),
+                               fmt::format("Animation clip '{}' on '{}': no part '{}'; its keys are skipped", s.name,
+                                           object().path(), path));
             }
             continue;
         }

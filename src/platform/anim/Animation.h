@@ -81,7 +81,6 @@ private:
     bool statesBuilt_ = false;
     std::vector<Ref<SceneObject>> slotParts_;
     std::vector<Slot> slots_;
-    std::vector<std::string> reportedNames_;
 
     bool listed_ = false;  // in active_
     static inline std::vector<Animation*> active_;

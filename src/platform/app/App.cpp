@@ -173,5 +173,6 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         summary["errors"] = Log::errorCount();
         std::cout << summary.dump() << std::endl;
     }
+    Log::closeFile();
     return rc;
 }

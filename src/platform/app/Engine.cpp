@@ -22,6 +22,7 @@ Engine::Engine() {
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
     Time::reset();
+    Log::forgetSaid();
 }
 
 Engine::~Engine() {
@@ -47,7 +48,10 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> s) {
 void Engine::reportError(const Component& c, const char* callback, const char* what) {
     const std::string typeName = c.type_ ? c.type_->name : "Component";
     const std::string objPath = c.object_ ? c.object_->path() : "?";
-    Log::error(fmt::format("Error in {}.{} on '{}': {}", typeName, callback, objPath, what));
+    // A fault inside a frame's callback comes back at every frame: said once for the component
+    // and the reason.
+    const std::string source = fmt::format("{}.{} on '{}'", typeName, callback, objPath);
+    Log::errorOnce(source, what, fmt::format("Error in {}: {}", source, what));
 }
 
 void Engine::reportMissingReference(const Component& c, const char* callback, const char* what) {
@@ -254,7 +258,8 @@ void Engine::runRoutinesAndInvokes() {
         if (!c) continue;
         guarded(*c, inv.op.c_str(), [&] {
             if (!c->type().call(*c, inv.op))
-                Log::error(fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
+                Log::errorOnce(c->object().path(), "invoke " + inv.op,
+                               fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
         });
     }
 }
@@ -282,7 +287,8 @@ void Engine::queueOperation(Component& c, std::string op) {
         if (!comp || !comp->isActiveAndEnabled()) return;
         guarded(*comp, op.c_str(), [&] {
             if (!comp->type().call(*comp, op))
-                Log::error(fmt::format("{} has no operation '{}' (on '{}')", comp->type().name, op, comp->object().path()));
+                Log::errorOnce(comp->object().path(), "operation " + op,
+                               fmt::format("{} has no operation '{}' (on '{}')", comp->type().name, op, comp->object().path()));
         });
     });
 }

@@ -8,7 +8,7 @@
 
 void Image::start() {
     if (fillMethod != "none" && fillMethod != "horizontal" && fillMethod != "radial")
-        Log::line(fmt::format("Image on '{}': fillMethod '{}' is not none, horizontal or radial; drawn whole",
+        Log::errorOnce(object().path(), "fillMethod", fmt::format("Image on '{}': fillMethod '{}' is not none, horizontal or radial; drawn whole",
                               object().path(), fillMethod));
 }
 

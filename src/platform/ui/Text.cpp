@@ -8,7 +8,7 @@
 
 void Text::start() {
     if (alignment != "left" && alignment != "center" && alignment != "right")
-        Log::line(fmt::format("Text on '{}': alignment '{}' is not left, center or right; drawn left", object().path(),
+        Log::errorOnce(object().path(), "alignment", fmt::format("Text on '{}': alignment '{}' is not left, center or right; drawn left", object().path(),
                               alignment));
 }
 

@@ -14,6 +14,7 @@
 #include "app/PlatformModules.h"
 #include "input/Input.h"
 #include "input/InputInjector.h"
+#include "log/Log.h"
 #include "ui/Text.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
@@ -316,6 +317,39 @@ TEST_F(HouseAdsTest, LoadsAndCountdownTakeTheirSecondsAtAnyFrameRate) {
         EXPECT_EQ(rewards, 1);
         HouseAdNetwork::get().closeCover();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A banner and an interstitial whose card's picture does not load, shown for 40 s of frames:
+// one line about the picture, however long they show.
+TEST_F(HouseAdsTest, APictureThatDoesNotLoadIsSaidOnceWhileItsCardShows) {
+    TempDir content;
+    content.write("ads/ads.json", R"({"appIds": ["bazaar-dash-house"], "loadSeconds": 0.1,
+        "reward": {"type": "coins", "amount": 1},
+        "units": {"house-banner-bottom": "banner", "house-interstitial": "interstitial"},
+        "cards": [{"title": "Gone", "picture": "textures/gone.png", "kinds": ["banner", "interstitial"]}]})");
+    useContentDir(content.path());
+    LogCapture log;
+    const int errors = Log::errorCount();
+    MobileAds::initialize(kApp);
+    BannerView banner("house-banner-bottom", AdSize::standard(), AdPosition::Bottom);
+    banner.loadAd(AdRequest::empty());
+    InterstitialAd inter("house-interstitial");
+    inter.loadAd(AdRequest::empty());
+    waitForLoads();
+    ASSERT_TRUE(shown("Banner"));
+    inter.show();
+    engine().runFrames(2400);
+    EXPECT_TRUE(shown("Banner"));
+    EXPECT_TRUE(shown("Cover"));
+    EXPECT_FALSE(shown("Banner/Picture"));
+    EXPECT_FALSE(shown("Cover/Card/Picture"));
+    EXPECT_EQ(log.count("picture 'textures/gone.png'"), 1) << testing::PrintToString(log.lines());
+    EXPECT_EQ(Log::errorCount() - errors, 1);
+    EXPECT_LE(log.lines().size(), 3u) << testing::PrintToString(log.lines());
 }
 
 }  // namespace

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
+#include "log/Log.h"
 
 class ErrorContainmentTest : public CoreTest {};
 
 // A component that throws from a hook is logged with the component, the object and the hook,
-// once each time it throws, and the frame goes on for everybody else.
+// once however often it throws, and the frame goes on for everybody else.
 TEST_F(ErrorContainmentTest, EachHookIsContained) {
     struct Case {
         const char* hook;
-        int times;  // in 4 frames at 60 per second, destroyed in the last
+        int thrown;  // in 4 frames at 60 per second, destroyed in the last
     } cases[] = {{"awake", 1},      {"onEnable", 1},    {"start", 1},     {"update", 4},
                  {"lateUpdate", 4}, {"fixedUpdate", 3}, {"onDisable", 1}, {"onDestroy", 1}};
     for (const auto& c : cases) {
@@ -21,34 +22,51 @@ TEST_F(ErrorContainmentTest, EachHookIsContained) {
         engine_ = std::make_unique<Engine>();
         engine_->setFixedFrameTime(kFrameTime);
         LogCapture log;
+        const int errorsBefore = Log::errorCount();
+        const auto repeatsBefore = Log::repeatCount();
         loadSceneText(std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "Probe", "failIn": ",)") + c.hook +
                       R"(,"}]}, {"name": "Good", "components": [{"type": "Probe"}]}]})");
         engine().runFrames(3);
         engine().destroy(*engine().find("Bad"));
         engine().tick();
         const std::string expected = std::string("Error in Probe.") + c.hook + " on 'Bad': planned failure in " + c.hook;
-        EXPECT_EQ(log.count(expected), c.times) << testing::PrintToString(log.lines());
-        EXPECT_EQ(static_cast<int>(log.lines().size()), c.times);
+        EXPECT_EQ(log.count(expected), 1) << testing::PrintToString(log.lines());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(Log::errorCount() - errorsBefore, 1);
+        EXPECT_EQ(Log::repeatCount() - repeatsBefore, c.thrown - 1);
         EXPECT_EQ(engine().find("Good")->getComponent<Probe>()->updates, 4);
         EXPECT_EQ(engine().liveObjectCount(), 1u);
     }
 }
 
-TEST_F(ErrorContainmentTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
+TEST_F(ErrorContainmentTest, MissingReferenceIsLoggedOnceAndTheFrameGoesOn) {
     LogCapture log;
+    const int errorsBefore = Log::errorCount();
     loadSceneText(R"({"objects": [{"name": "Lost", "components": [{"type": "Probe"}]},
+                                  {"name": "AlsoLost", "components": [{"type": "Probe"}]},
                                   {"name": "Fine", "components": [{"type": "Probe"}]}]})");
     Probe::onUpdate = [](Probe& p) {
-        if (p.object().name() == "Lost") (void)p.other->name();  // never set
+        if (p.object().name() != "Fine") (void)p.other->name();  // never set
     };
-    engine().runFrames(2);
-    EXPECT_EQ(log.count("Error in Probe.update on 'Lost': missing reference"), 2);
+    // A minute of frames: one line for each component, not one a frame.
+    engine().runFrames(3600);
+    EXPECT_EQ(log.count("Error in Probe.update on 'Lost': missing reference"), 1);
+    EXPECT_EQ(log.count("Error in Probe.update on 'AlsoLost': missing reference"), 1);
     // The line names the settings that could be the missing one, and the scene.
     EXPECT_EQ(log.count("reference settings not set or gone: 'other', 'peer', 'prefab'; scene 'test scene'"), 2)
         << testing::PrintToString(log.lines());
-    EXPECT_EQ(engine().find("Fine")->getComponent<Probe>()->updates, 2);
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(Log::errorCount() - errorsBefore, 2);
+    EXPECT_EQ(engine().find("Fine")->getComponent<Probe>()->updates, 3600);
     // The failing update still ran up to the fault, every frame.
-    EXPECT_EQ(engine().find("Lost")->getComponent<Probe>()->updates, 2);
+    EXPECT_EQ(engine().find("Lost")->getComponent<Probe>()->updates, 3600);
+    // Another reason on the same component is a fault of its own, said once too.
+    Probe::onUpdate = [](Probe& p) {
+        if (p.object().name() == "Lost") throw std::runtime_error("another fault");
+    };
+    engine().runFrames(10);
+    EXPECT_EQ(log.count("Error in Probe.update on 'Lost': another fault"), 1);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 namespace {
@@ -71,7 +89,8 @@ TEST_F(ErrorContainmentTest, RoutinesDelayedCallsAndButtons) {
     engine().runFrames(3);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(log.count("Error in Probe.routine on 'Shaky': routine broke"), 1);
-    EXPECT_EQ(log.count("Error in Probe.Boom on 'Shaky': boom"), 2);
+    // Called twice with the same fault: said once.
+    EXPECT_EQ(log.count("Error in Probe.Boom on 'Shaky': boom"), 1);
     EXPECT_EQ(p.updates, 3);
     // Unknown operation names are a line, not a crash.
     p.invoke("NoSuchThing", 0.0f);
