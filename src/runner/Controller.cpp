@@ -189,7 +189,9 @@ void Controller::guardVisibility() {
 
 bool Controller::pauseCheck() {
     stopGame = PauseMenuState::Pause;
-    if (!stopGame) return false;
+    // A lost run is over for the hero, paused or not: "Run again" and "Menu" clear the pause for
+    // the frame before the scene changes, and he must not meet what killed him a second time.
+    if (!stopGame) return die;
     if (!lifesave) pauseButton->setActive(false);
     // After death the body and the animation keep running (the fall, the death clip).
     if (die) return true;
@@ -341,6 +343,9 @@ void Controller::Kolyan() {
 }
 
 void Controller::pickUpProbe() {
+    // The death routine has banked the run: what lies ahead of a hero who died this frame is
+    // no longer his.
+    if (die) return;
     RaycastHit hit;
     if (!Physics::raycast(raycast->transform().position(), kForward, hit, kPickUpProbeLength)) return;
     SceneObject& found = hit.collider->object();
@@ -407,7 +412,7 @@ void Controller::pickUpProbe() {
 }
 
 void Controller::flightCoins() {
-    if (jPuck) coinCount += 1;  // one a frame, never doubled
+    if (jPuck && !die) coinCount += 1;  // one a frame, never doubled
 }
 
 void Controller::BoteOn() {

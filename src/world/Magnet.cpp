@@ -10,6 +10,9 @@ namespace {
 // A coin the runner took this frame (or the magnet itself) is on its way out and must not
 // count again.
 bool gone(const Collider* coin) { return !coin || coin->object().destroyPending(); }
+// The purse takes the run's coins at the hero's death, and the results show that sum: a lost run
+// draws no more coins in.
+bool runLost() { return ControllerState::die; }
 }  // namespace
 
 void Magnet::start() {
@@ -17,7 +20,7 @@ void Magnet::start() {
 }
 
 void Magnet::onTriggerStay(Collider& other) {
-    if (!other.object().compareTag("coin") || gone(&other)) return;
+    if (runLost() || !other.object().compareTag("coin") || gone(&other)) return;
     // Every report starts one more pull; all pulls share isLoop and b.
     isLoop = true;
     b = &other;
@@ -28,6 +31,7 @@ Routine Magnet::Com() {
     while (isLoop) {
         Collider* coin = b.get();
         if (gone(coin)) co_return;  // taken or removed meanwhile: not counted
+        if (runLost()) co_return;   // the coin stays where the pull left it
         Transform& t = coin->transform();
         const Vec3 absorb = magnetAbsorbPos->transform().position();
         const float smoothDt = Time::smoothDeltaTime();

@@ -931,6 +931,24 @@ TEST_F(DeathTest, ACrashWithoutALampBanksTheRunAndShowsTheResultsLater) {
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
 }
 
+TEST_F(DeathTest, TheFrameOfTheCrashCountsNothingAfterIt) {
+    // The death routine banks the run at the obstacle probe; the pick-up probe and the flight's
+    // coin come later in the same frame.
+    for (const bool flying : {false, true}) {
+        SCOPED_TRACE(flying ? "flying" : "a coin right ahead");
+        resetRunState();
+        standWithCoins();
+        wallAhead(engine());
+        placeAhead(engine(), "coin").setName("Coin");
+        Controller::jPuck = flying;
+        tick();
+        ASSERT_TRUE(Controller::die);
+        EXPECT_EQ(Controller::coinCount, 7);
+        EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 107);
+        EXPECT_NE(engine().find("Coin"), nullptr) << "the coin was taken";
+    }
+}
+
 TEST_F(DeathTest, ALampOffersARevive) {
     struct Case {
         const char* name;
