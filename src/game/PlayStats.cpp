@@ -63,8 +63,9 @@ void PlayStats::death() {
 void PlayStats::followPurse() {
     if (!storeOpen_) return;
     const int now = readPurse();
-    if (now > purse_) coinsGained_ += now - purse_;
-    if (now < purse_) coinsSpent_ += purse_ - now;
+    // In 64 bits: an older save may hold a purse that wrapped round to a negative value.
+    if (now > purse_) coinsGained_ += static_cast<long>(now) - purse_;
+    if (now < purse_) coinsSpent_ += static_cast<long>(purse_) - now;
     purse_ = now;
 }
 

@@ -13,6 +13,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/SPrefs.h"
+#include "core/Saturating.h"
 #include "core/SaveKeys.h"
 #include "input/Input.h"
 #include "input/SwipeTouches.h"
@@ -354,13 +355,13 @@ void Controller::pickUpProbe() {
     // A treasure is counted and saved at once: it stays even if the run is left unfinished.
     auto treasure = [&](int& count, const SaveKey<int>& key) {
         Engine::get().destroy(found);
-        count += 1;
+        count = saturatingAdd(count, 1);
         SPrefs::SetInt(key, count);
         playOnAm(x2Sound);
     };
     if (found.compareTag("coin")) {
         spawn(prefCoinDie, p + Vec3(0.0f, 0.0f, 0.5f));
-        coinCount += x2On ? 2 : 1;
+        coinCount = saturatingAdd(coinCount, x2On ? 2 : 1);
         am->volume = 0.1f;  // holds for every later sound on this source
         playOnAm(coinSound);
         Engine::get().destroy(found);
@@ -412,7 +413,7 @@ void Controller::pickUpProbe() {
 }
 
 void Controller::flightCoins() {
-    if (jPuck && !die) coinCount += 1;  // one a frame, never doubled
+    if (jPuck && !die) coinCount = saturatingAdd(coinCount, 1);  // one a frame, never doubled
 }
 
 void Controller::BoteOn() {
@@ -504,7 +505,7 @@ void Controller::leftTheStreet() {
 void Controller::DieTru() {
     if (!die) return;
     // The only place where the run's coins reach the purse; a second call stores the same sum.
-    SPrefs::SetInt(SaveKeys::acoin, coinsAll + coinCount);
+    SPrefs::SetInt(SaveKeys::acoin, saturatingAdd(coinsAll, coinCount));
     SPrefs::Save();
     askForAdvert();
     Log::line("Ads Shows");

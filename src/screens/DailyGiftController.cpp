@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/SPrefs.h"
+#include "core/Saturating.h"
 #include "core/SaveKeys.h"
 #include "log/Log.h"
 #include "net/HttpGet.h"
@@ -36,7 +37,7 @@ void DailyGiftController::awake() {
     auto callback = [](int d) {
         int purse = SPrefs::HasKey(SaveKeys::acoin) ? SPrefs::GetInt(SaveKeys::acoin) : 0;
         if (d < 0 || d > 4) return;
-        purse += kGiftCoins[d];
+        purse = saturatingAdd(purse, kGiftCoins[d]);
         SPrefs::SetInt(SaveKeys::acoin, purse);
     };
     std::vector<std::string> days, gifts;

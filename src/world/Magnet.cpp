@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/Engine.h"
+#include "core/Saturating.h"
 #include "scene/Transform.h"
 #include "time/Time.h"
 
@@ -38,7 +39,7 @@ Routine Magnet::Com() {
         t.setPosition(math::lerp(t.position(), absorb, GenerationState::speed * smoothDt));
         t.setLocalScale(math::lerp(t.localScale(), Vec3(0.25f), GenerationState::speed / 6.0f * smoothDt));
         if (glm::distance(t.position(), absorb) < 0.65f) {
-            ControllerState::coinCount += 1;
+            ControllerState::coinCount = saturatingAdd(ControllerState::coinCount, 1);
             const Transform& field = transform();
             Engine::get().instantiate(*prefCoinDie, field.position() + Vec3(0.0f, 0.0f, 0.5f), field.rotation());
             am->clip = coinSound;

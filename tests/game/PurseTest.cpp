@@ -8,6 +8,10 @@
 #include "core/SaveKeys.h"
 #include "core/SaveSystem.h"
 #include "prefs/PrefStore.h"
+#include "scene/SceneObject.h"
+#include "ui/UiSystem.h"
+
+#include <climits>
 
 namespace {
 
@@ -39,6 +43,31 @@ TEST_F(PurseTest, ALostRunLeavesTheCoinsItReportsInTheStore) {
     std::string error;
     ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), 40 + coins);
+}
+
+// A purse 50 coins short of the integer's end takes a gift of 100 and a run's coins: it stays at
+// the largest purse, never wraps round to a negative one that is saved.
+TEST_F(PurseTest, APurseNearTheIntegersEndStaysThereThroughAGiftAndARun) {
+    SPrefs::SetInt(SaveKeys::acoin, INT_MAX - 50);
+    loadScene("menu");
+    engine().tick();
+    SceneObject* take = engine().find("Menu/DailyGift/Panel/Box/Cells/Cell0/Take");
+    ASSERT_NE(take, nullptr);
+    ASSERT_TRUE(UiSystem::pressButton(*take));
+    engine().tick();
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), INT_MAX);
+    ASSERT_TRUE(PrefStore::save());
+    PrefStore::close();
+    const GameRun r = runGame({"--headless", "--scene", "game", "--seconds", "40", "--fixed-dt", "0.0166667", "--seed", "3",
+                               "--data-dir", saves.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto summary = nlohmann::json::parse(r.lastLine(), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << r.lastLine();
+    ASSERT_TRUE(summary.at("dead").get<bool>()) << r.lastLine();
+    ASSERT_GT(summary.at("coins").get<int>(), 0) << "the run must take the purse past the end";
+    std::string error;
+    ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
+    EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), INT_MAX);
 }
 
 }  // namespace

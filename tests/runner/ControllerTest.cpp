@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -792,17 +793,19 @@ TEST_F(ControllerTest, TreasuresAreSavedAtOnceLampsNever) {
     const std::pair<const char*, const SaveKey<int>*> treasures[] = {
         {"book", &SaveKeys::abook}, {"dudka", &SaveKeys::adudka}, {"medal", &SaveKeys::amedal},
         {"vaza", &SaveKeys::avaza}, {"zmey", &SaveKeys::azmey}};
-    for (const auto& [tag, key] : treasures) {
-        SCOPED_TRACE(tag);
-        resetRunState();
-        SPrefs::SetInt(*key, 4);
-        HeroScene s;
-        s.gravity = false;
-        load(s);
-        placeAhead(engine(), tag);
-        tick();
-        EXPECT_EQ(SPrefs::GetInt(*key), 5);
-    }
+    // A count at the integer's end stays there instead of wrapping to a negative one.
+    for (const auto& [before, after] : {std::pair{4, 5}, std::pair{INT_MAX, INT_MAX}})
+        for (const auto& [tag, key] : treasures) {
+            SCOPED_TRACE(std::string(tag) + " from " + std::to_string(before));
+            resetRunState();
+            SPrefs::SetInt(*key, before);
+            HeroScene s;
+            s.gravity = false;
+            load(s);
+            placeAhead(engine(), tag);
+            tick();
+            EXPECT_EQ(SPrefs::GetInt(*key), after);
+        }
     HeroScene s;
     s.gravity = false;
     load(s);
