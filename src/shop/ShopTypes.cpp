@@ -9,24 +9,30 @@
 #include "ui/Scrollbar.h"
 #include "ui/Text.h"
 
+namespace {
+// A price is a positive number of coins a purse can hold: a price of 0 or below would give
+// the item away or pay the buyer, and one past a billion is a slip of the content.
+constexpr double kMostCoins = 1e9;
+}  // namespace
+
 void registerShopTypes() {
     auto& r = TypeRegistry::instance();
 
     r.add<CharBuy>("CharBuy")
-        .field("skin1", &CharBuy::skin1)
-        .field("skin2", &CharBuy::skin2)
-        .field("skinNew", &CharBuy::skinNew)
-        .field("cape1", &CharBuy::cape1)
-        .field("cape2", &CharBuy::cape2)
-        .field("cape3", &CharBuy::cape3)
-        .field("cape4", &CharBuy::cape4)
-        .field("cape5", &CharBuy::cape5)
-        .field("cape6", &CharBuy::cape6)
-        .field("cape7", &CharBuy::cape7)
-        .field("metch1", &CharBuy::metch1)
-        .field("metch2", &CharBuy::metch2)
-        .field("metch3", &CharBuy::metch3)
-        .field("metch4", &CharBuy::metch4)
+        .field("skin1", &CharBuy::skin1).range(1, kMostCoins)
+        .field("skin2", &CharBuy::skin2).range(1, kMostCoins)
+        .field("skinNew", &CharBuy::skinNew).range(1, kMostCoins)
+        .field("cape1", &CharBuy::cape1).range(1, kMostCoins)
+        .field("cape2", &CharBuy::cape2).range(1, kMostCoins)
+        .field("cape3", &CharBuy::cape3).range(1, kMostCoins)
+        .field("cape4", &CharBuy::cape4).range(1, kMostCoins)
+        .field("cape5", &CharBuy::cape5).range(1, kMostCoins)
+        .field("cape6", &CharBuy::cape6).range(1, kMostCoins)
+        .field("cape7", &CharBuy::cape7).range(1, kMostCoins)
+        .field("metch1", &CharBuy::metch1).range(1, kMostCoins)
+        .field("metch2", &CharBuy::metch2).range(1, kMostCoins)
+        .field("metch3", &CharBuy::metch3).range(1, kMostCoins)
+        .field("metch4", &CharBuy::metch4).range(1, kMostCoins)
         .field("animat", &CharBuy::animat)
         .field("dooranimat", &CharBuy::dooranimat)
         .field("PlayerMesh", &CharBuy::PlayerMesh)

@@ -157,7 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--scene", "game"}, {"field 'Generation.BlockCounth'", "expected an integer from -2147483648 to 2147483647"}},
         ContentCase{"SpeedOfTenToTheThirty",
                     [](const fs::path& c) { setSetting(c / "scenes/game.json", "Generation", "speedMax", 1e30); },
-                    {"--scene", "game"}, {"object 'Track'", "field 'Generation.speedMax'", "1e+30 is outside the range this setting allows, 0 to 100"}}),
+                    {"--scene", "game"}, {"object 'Track'", "field 'Generation.speedMax'", "1e+30 is outside the range this setting allows, 0 to 100"}},
+        // A price below 1 would give the item away or pay the buyer.
+        ContentCase{"PriceThatPaysTheBuyer",
+                    [](const fs::path& c) { setSetting(c / "scenes/menu.json", "CharBuy", "skin1", -100000); },
+                    {"--scene", "menu"},
+                    {"scenes/menu.json", "field 'CharBuy.skin1'", "-100000 is outside the range this setting allows, 1 to 1000000000"}},
+        ContentCase{"PriceOfTheSmallestInteger",
+                    [](const fs::path& c) { setSetting(c / "scenes/menu.json", "CharBuy", "cape4", -2147483648LL); },
+                    {"--scene", "menu"}, {"field 'CharBuy.cape4'", "-2147483648 is outside the range this setting allows"}},
+        ContentCase{"FreeSword", [](const fs::path& c) { setSetting(c / "scenes/menu.json", "CharBuy", "metch2", 0); },
+                    {"--scene", "menu"}, {"field 'CharBuy.metch2'", "0 is outside the range this setting allows"}},
+        ContentCase{"PricePastABillion",
+                    [](const fs::path& c) { setSetting(c / "scenes/menu.json", "CharBuy", "skinNew", 1000000001); },
+                    {"--scene", "menu"}, {"field 'CharBuy.skinNew'", "1000000001 is outside the range this setting allows"}}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
