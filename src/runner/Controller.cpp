@@ -1,7 +1,6 @@
 #include "runner/Controller.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "core/Adverts.h"
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
@@ -534,14 +534,7 @@ void Controller::SavedLife() {
     coldr = true;
 }
 
-void Controller::askForAdvert() {
-    // The advert manager lives with the screens; the runner reaches it through its operation's
-    // name, so it needs nothing of its class.
-    const auto handle = std::bit_cast<Ref<Tracked>>(AdsManagerState::instance);
-    auto* ads = dynamic_cast<Component*>(handle.get());
-    if (!ads) return;
-    ComponentType::of(*ads).call(*ads, "ShowInterAd");
-}
+void Controller::askForAdvert() { showInterstitialAdvert(); }
 
 // ---- trigger exit: the short fall off the end of an obstacle ----
 

@@ -1,5 +1,3 @@
 #pragma once
-
-// Asks the advert manager of the moment (AdsManager::instance) for an interstitial advert.
-// Without a live advert manager it does nothing.
-void showInterstitialAdvert();
+// The screens ask for an interstitial advert as the run does (core/Adverts.h).
+#include "core/Adverts.h"

@@ -4,10 +4,10 @@
 
 #include "app/AppOptions.h"
 #include "app/Engine.h"
+#include "core/Adverts.h"
 #include "core/SPrefs.h"
 #include "render/QualitySettings.h"
 #include "scene/SceneObject.h"
-#include "screens/Adverts.h"
 #include "screens/StorePage.h"
 #include "ui/Text.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Engine.h"
-#include "screens/Adverts.h"
+#include "core/Adverts.h"
 #include "time/Time.h"
 #include "ui/Image.h"
 #include "ui/Text.h"

@@ -16,7 +16,6 @@
 #include "app/ProcessMemory.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
-#include "render/RenderSystem.h"
 #include "scene/Assets.h"
 #include "scene/ContentFile.h"
 #include "scene/Layers.h"
@@ -54,6 +53,8 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         std::filesystem::create_directories(opts.dataDir, ec);
         Log::openFile(opts.dataDir);
     }
+    // The finished frame is copied aside only when a screenshot will read it.
+    opts.keepFrames = !opts.screenshot.empty();
     AppOptions::setCurrent(opts);
     if (opts.seed) Random::seed(*opts.seed);
 
@@ -80,8 +81,6 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     installUi(engine, opts);
-    // The finished frame is copied aside only when a screenshot will read it.
-    if (auto* render = engine.system<RenderSystem>()) render->keepFrames(!opts.screenshot.empty());
     if (hooks.start && !hooks.start(opts, error)) {
         std::cerr << "bazaar-dash: " << error << "\n";
         return 1;

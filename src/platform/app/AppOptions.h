@@ -15,6 +15,9 @@ struct AppOptions {
     std::filesystem::path dataDir;      // --data-dir DIR (default: the player's data folder)
     std::string scene;                  // --scene NAME (default: build index 0)
     std::filesystem::path screenshot;   // --screenshot FILE (after --frames)
+    // The window copies each finished frame aside for a screenshot to read (the game turns it
+    // off when no --screenshot will read one).
+    bool keepFrames = true;
     std::filesystem::path contentDir;   // --content-dir DIR (default: found beside the executable)
     std::optional<int> quality;         // --quality N, 0 to 5 (overrides the saved level for this run)
     bool help = false;                  // --help: print the usage and stop

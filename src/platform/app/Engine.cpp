@@ -21,6 +21,7 @@ constexpr double kAsyncBudgetSeconds = 0.004;
 Engine::Engine() {
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
+    setCurrent(this);
     Time::reset();
     Log::forgetSaid();
 }
@@ -33,6 +34,7 @@ Engine::~Engine() {
     systems_.clear();
     Templates::clear();
     current_ = nullptr;
+    setCurrent(nullptr);
 }
 
 Engine& Engine::get() {

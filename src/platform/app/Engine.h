@@ -13,6 +13,7 @@
 #include "scene/Ref.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
+#include "scene/SceneRuntime.h"
 
 class SceneBuildJob;
 
@@ -32,7 +33,7 @@ struct AsyncLoad {
 // simulate, contact reports), start of new components, update, animation sampling, stepped
 // routines and due delayed calls, lateUpdate, drawing and the immediate-mode pass, deferred
 // destruction, then a pending scene change.
-class Engine {
+class Engine final : public SceneRuntime {
 public:
     Engine();
     ~Engine();
@@ -70,7 +71,7 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Scenes. Changes happen at the end of the frame.
-    Scene& scene() { return scene_; }
+    Scene& scene() override { return scene_; }
     const std::vector<std::string>& buildScenes() const { return buildScenes_; }
     void setBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
     // Reads content/build.json; false with a message when it does not load.
@@ -107,9 +108,9 @@ public:
     void runBetweenFrames();
 
     // Delayed calls by name.
-    void addInvoke(Component& c, std::string_view op, float delay);
-    void cancelInvoke(const Component& c, std::string_view op);  // empty op: every call of c
-    bool isInvoking(const Component& c, std::string_view op) const;
+    void addInvoke(Component& c, std::string_view op, float delay) override;
+    void cancelInvoke(const Component& c, std::string_view op) override;  // empty op: every call of c
+    bool isInvoking(const Component& c, std::string_view op) const override;
 
     // Visits every live, enabled, started component (systems use it for onGui and the like).
     template <class F>
@@ -153,12 +154,12 @@ public:
     static void reportMissingReference(const Component& c, const char* callback, const char* what);
 
     // Lifecycle plumbing used by SceneObject and Component.
-    void activate(Component& c);
-    void deactivate(Component& c);
-    void forgetLive(Component& c);
-    void runRoutineStep(Component& c, RoutineState& r);
+    void activate(Component& c) override;
+    void deactivate(Component& c) override;
+    void forgetLive(Component& c) override;
+    void runRoutineStep(Component& c, RoutineState& r) override;
     // A live component has routines to step (set when one starts, cleared by the routine step).
-    void noteRoutines(const Component& c);
+    void noteRoutines(const Component& c) override;
 
 private:
     struct Invoke {

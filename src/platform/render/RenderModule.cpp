@@ -37,6 +37,7 @@ bool installRender(Engine& engine, const AppOptions& options, std::string& error
     auto system = RenderSystem::open(error);
     if (!system) return false;
     if (!options.dataDir.empty()) system->setScreenshotFolder(options.dataDir / "screenshots");
+    system->keepFrames(options.keepFrames);
     engine.addSystem(std::move(system));
     return true;
 }

@@ -15,8 +15,7 @@
 #include "render/FramePixels.h"
 #include "render/QualitySettings.h"
 #include "render/Texture.h"
-#include "ui/UiDraw.h"
-#include "ui/UiFonts.h"
+#include "render/WindowOverlay.h"
 
 namespace {
 constexpr const char* kTitle = "Bazaar Dash";
@@ -31,7 +30,8 @@ std::unique_ptr<RenderSystem> RenderSystem::open(std::string& error, int width, 
 }
 
 bool RenderSystem::init(std::string& error, int width, int height) {
-    UiFonts::startAtlas();  // rasterised while the window and its context open
+    overlay_ = WindowOverlay::installed();
+    if (overlay_) overlay_->startFonts();  // rasterised while the window and its context open
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless without a display)";
         return false;
@@ -65,11 +65,11 @@ bool RenderSystem::init(std::string& error, int width, int height) {
     scenePass_.init();
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext(UiFonts::atlas());
+    ImGui::CreateContext(overlay_ ? overlay_->fonts() : nullptr);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.LogFilename = nullptr;
-    if (ImFont* f = UiFonts::defaultFont()) io.FontDefault = f;
+    if (ImFont* f = overlay_ ? overlay_->defaultFont() : nullptr) io.FontDefault = f;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -93,7 +93,7 @@ RenderSystem::~RenderSystem() {
         ImGui::DestroyContext();
     }
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    UiFonts::releaseAtlas();
+    if (overlay_) overlay_->releaseFonts();
     if (context_) {
         scenePass_.clear();
         screenPass_.clear();
@@ -260,7 +260,7 @@ void RenderSystem::drawUi() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    drawUiFrame(ImGui::GetForegroundDrawList(), Vec2(size.x, size.y));
+    if (overlay_) overlay_->draw(ImGui::GetForegroundDrawList(), Vec2(size.x, size.y));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct AppOptions;
+class WindowOverlay;
 
 // Debug views of the 3D pass. Overdraw: every shaded fragment adds the same grey, so the
 // brightest pixels are the ones shaded most often; the counts are kept for benchmarks.
@@ -75,6 +76,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool imgui_ = false;
+    WindowOverlay* overlay_ = nullptr;  // the UI drawn over the frame, taken as the window opens
     unsigned fontTexture_ = 0;
     int listener_ = 0;
     bool frameReady_ = false;

@@ -1,14 +1,14 @@
 #include "scene/Component.h"
 
-#include "app/Engine.h"
 #include "scene/SceneObject.h"
+#include "scene/SceneRuntime.h"
 #include "scene/TypeRegistry.h"
 
 Component::Component(const Component& other) : Tracked(other), type_(other.type_), enabled_(other.enabled_) {}
 
 Component::~Component() {
     if (liveIndex_ >= 0) {
-        if (Engine* e = Engine::current()) e->forgetLive(*this);
+        if (SceneRuntime* e = SceneRuntime::current()) e->forgetLive(*this);
     }
 }
 
@@ -18,19 +18,19 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->live() || !object_->activeInHierarchy()) return;
-    if (Engine* e = Engine::current()) {
+    if (SceneRuntime* e = SceneRuntime::current()) {
         if (on) e->activate(*this);
         else e->deactivate(*this);
     }
 }
 
-void Component::invoke(std::string_view name, float delay) { Engine::get().addInvoke(*this, name, delay); }
+void Component::invoke(std::string_view name, float delay) { SceneRuntime::get().addInvoke(*this, name, delay); }
 
-void Component::cancelInvoke(std::string_view name) { Engine::get().cancelInvoke(*this, name); }
+void Component::cancelInvoke(std::string_view name) { SceneRuntime::get().cancelInvoke(*this, name); }
 
-void Component::cancelInvoke() { Engine::get().cancelInvoke(*this, {}); }
+void Component::cancelInvoke() { SceneRuntime::get().cancelInvoke(*this, {}); }
 
-bool Component::isInvoking(std::string_view name) const { return Engine::get().isInvoking(*this, name); }
+bool Component::isInvoking(std::string_view name) const { return SceneRuntime::get().isInvoking(*this, name); }
 
 RoutineHandle Component::startRoutine(Routine routine) {
     static uint64_t nextId = 1;
@@ -41,9 +41,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
     RoutineHandle h{state->id};
     RoutineState& s = *state;
     routines_.push_back(std::move(state));
-    Engine::get().noteRoutines(*this);
+    SceneRuntime::get().noteRoutines(*this);
     // Runs at once up to its first wait, as engines do.
-    Engine::get().runRoutineStep(*this, s);
+    SceneRuntime::get().runRoutineStep(*this, s);
     return h;
 }
 

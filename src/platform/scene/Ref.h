@@ -97,8 +97,17 @@ public:
     bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     void reset() { index_ = generation_ = 0; }
+    // The same handle without its type: reaches the object (as Tracked) where T is only declared.
+    Ref<Tracked> untyped() const {
+        Ref<Tracked> r;
+        r.index_ = index_;
+        r.generation_ = generation_;
+        return r;
+    }
 
 private:
+    template <class>
+    friend class Ref;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;  // 0 = never set
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Engine.h"
+#include "scene/Scene.h"
+#include "scene/SceneRuntime.h"
 #include "scene/TypeRegistry.h"
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
@@ -29,7 +30,7 @@ void SceneObject::refreshActive(bool parentActive) {
     const bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     if (changed && live_) {
-        if (Engine* e = Engine::current()) {
+        if (SceneRuntime* e = SceneRuntime::current()) {
             // Index loops: a hook may add components to this object.
             for (size_t i = 0; i < components_.size(); ++i) {
                 if (now) e->activate(*components_[i]);
@@ -44,7 +45,7 @@ void SceneObject::setLive(bool live, bool parentActive) {
     live_ = live;
     activeInHierarchy_ = parentActive && activeSelf_;
     if (activeInHierarchy_) {
-        if (Engine* e = Engine::current()) {
+        if (SceneRuntime* e = SceneRuntime::current()) {
             for (size_t i = 0; i < components_.size(); ++i) {
                 if (live) e->activate(*components_[i]);
                 else e->deactivate(*components_[i]);
@@ -61,7 +62,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (live_ && activeInHierarchy_) {
-        if (Engine* e = Engine::current()) e->activate(ref);
+        if (SceneRuntime* e = SceneRuntime::current()) e->activate(ref);
     }
     return ref;
 }
@@ -96,7 +97,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
-    Engine* e = Engine::current();
+    SceneRuntime* e = SceneRuntime::current();
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();
     std::unique_ptr<SceneObject> self;

@@ -15,3 +15,7 @@ void buildUiFonts();
 // top-left of a window of `screenSize` pixels. Call between ImGui::NewFrame() and
 // ImGui::Render(), after the 3D scene, e.g. with ImGui::GetForegroundDrawList().
 void drawUiFrame(ImDrawList* drawList, Vec2 screenSize);
+
+// Puts the canvas and the UI fonts in place over the window's frame (WindowOverlay): called when
+// the UI's types are registered, before a window opens.
+void installUiOverlay();

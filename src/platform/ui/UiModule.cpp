@@ -11,10 +11,12 @@
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/UiDraw.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
 
 void registerUiTypes() {
+    installUiOverlay();
     auto& reg = TypeRegistry::instance();
     reg.add<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)

@@ -1,0 +1,10 @@
+#include "core/Adverts.h"
+
+#include "core/RunState.h"
+#include "scene/Component.h"
+#include "scene/TypeRegistry.h"
+
+void showInterstitialAdvert() {
+    auto* ads = dynamic_cast<Component*>(AdsManagerState::instance.untyped().get());
+    if (ads) ads->type().call(*ads, "ShowInterAd");
+}

@@ -1,8 +1,0 @@
-#include "screens/Adverts.h"
-
-#include "core/RunState.h"
-#include "screens/AdsManager.h"
-
-void showInterstitialAdvert() {
-    if (AdsManager* ads = AdsManagerState::instance.get()) ads->ShowInterAd();
-}
