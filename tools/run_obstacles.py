@@ -77,9 +77,11 @@ def carpet_beam(name, x, z):
 def sacks(name, x, z):
     """Low sacks of grain: the hero stumbles over them ("koll") and the guard closes in."""
     OBSTACLES.append((x, z - 0.4, z + 0.4, "jump"))
-    return obj(name, pos=(x, 0, z), children=[
-        shape("Sack1", "sphere", M["sack"], (-0.45, 0.18, 0), (0.8, 0.4, 0.6), tag="koll", collider="solid"),
-        shape("Sack2", "sphere", M["sack"], (0.45, 0.18, 0.1), (0.8, 0.4, 0.6), tag="koll", collider="solid"),
+    # One solid box under both sacks: a box each left a gap at the lane's centre, right where the
+    # hero's ground probe points, and he ran through them without a stumble.
+    return obj(name, pos=(x, 0, z), tag="koll", comps=[box_collider(size=(1.7, 0.4, 0.7), center=(0, 0.18, 0.05))], children=[
+        shape("Sack1", "sphere", M["sack"], (-0.45, 0.18, 0), (0.8, 0.4, 0.6)),
+        shape("Sack2", "sphere", M["sack"], (0.45, 0.18, 0.1), (0.8, 0.4, 0.6)),
     ])
 
 

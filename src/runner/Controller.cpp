@@ -26,6 +26,7 @@
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 #include "scene/TypeRegistry.h"
@@ -40,7 +41,11 @@ Ref<AudioSource> sourceTagged(std::string_view tag) {
     return o ? o->getComponent<AudioSource>() : nullptr;
 }
 
-constexpr float kGroundProbeLength = 0.28f;
+constexpr float kGroundProbeLength = 0.28f;  // below the hero's pivot
+// The ground probe starts this far above the pivot, at his knees: a ray skips whatever its
+// origin lies inside, and his feet sink into what the street brings under him (the sacks) before
+// the body is pushed up out of it.
+constexpr float kGroundProbeRise = 0.5f;
 constexpr float kObstacleProbeLength = 0.5f;
 constexpr float kPickUpProbeLength = 1.0f;
 constexpr float kSideProbeLength = 0.15f;
@@ -68,6 +73,14 @@ float durationOfLevel(int level) {
         case 5: return 35.0f;
         default: return 10.0f;
     }
+}
+
+// Every layer but the pick-ups' and the hero's zones' (triggers he never stands on).
+int notPickUps() {
+    int mask = -1;
+    for (const char* name : {"Pickup", "Zone"})
+        if (const int layer = Layers::nameToLayer(name); layer >= 0) mask &= ~(1 << layer);
+    return mask;
 }
 
 bool isObstacle(const SceneObject& o) { return o.compareTag("blocks") || o.compareTag("otherblock"); }
@@ -437,7 +450,8 @@ void Controller::fLy() {
 
 void Controller::groundProbe() {
     RaycastHit hit;
-    if (!Physics::raycast(transform().position(), Vec3(0.0f, -1.0f, 0.0f), hit, kGroundProbeLength)) return;
+    const Vec3 knees = transform().position() + Vec3(0.0f, kGroundProbeRise, 0.0f);
+    if (!Physics::raycast(knees, Vec3(0.0f, -1.0f, 0.0f), hit, kGroundProbeRise + kGroundProbeLength, notPickUps())) return;
     const SceneObject& found = hit.collider->object();
     const bool ground = found.compareTag("ground");
     const bool blocks = found.compareTag("blocks");

@@ -65,6 +65,48 @@ TEST_F(StreetTest, RunningOffTheEndOfACartStartsTheShortFall) {
     EXPECT_GT(highest, 1.2f) << "he never stood on the top";
 }
 
+// Sacks in the hero's lane trip him, wherever in the lane he runs and at any frame rate: the
+// stumble brings the guard close.
+TEST_F(StreetTest, SacksInHisLaneTripTheHero) {
+    for (const float dt : {1.0f / 20.0f, 1.0f / 60.0f, 1.0f / 240.0f}) {
+        for (const float offset : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f}) {
+            SCOPED_TRACE("frame time " + std::to_string(dt) + ", " + std::to_string(offset) + " off the lane's centre");
+            restart(3);
+            engine().setFixedFrameTime(dt);
+            loadScene("game");
+            engine().tick();  // start: the blocks switch on their variants
+            SceneObject* h = engine().findWithTag("Player");
+            ASSERT_NE(h, nullptr);
+            Controller& c = *h->getComponent<Controller>();
+            // Only the sacks of the second variant on the second block.
+            const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
+            SceneObject* block = std::next(queue.begin())->get();
+            for (const char* v : {"Geo/Variant1", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
+            SceneObject* variant = block->transform().find("Geo/Variant2");
+            variant->setActive(true);
+            for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "Sacks");
+            SceneObject* sacks = variant->transform().find("Sacks");
+            ASSERT_NE(sacks, nullptr);
+            const float x = sacks->transform().position().x + offset;
+            c.sw = x;  // keeps him there
+            h->transform().setPosition(Vec3(x, 0.1f, 0.0f));
+            // The run's first chase is over, so the stumble is not fatal.
+            Controller::guardGo = false;
+            c.timer6 = 0.0f;
+            c.timerG = false;
+            AnimationManager& m = *h->getComponent<AnimationManager>();
+            bool stumbled = false;
+            for (int i = 0; i < static_cast<int>(6.0f / dt) && sacks->transform().position().z > -2.0f; ++i) {
+                engine().tick();
+                stumbled = stumbled || m.animationState == &AnimationManager::Needles;
+            }
+            EXPECT_TRUE(stumbled);
+            EXPECT_TRUE(Controller::guardGo) << "the guard did not come";
+            EXPECT_FALSE(Controller::die);
+        }
+    }
+}
+
 // Long bot runs: the hero stays on the street for as long as he lives.
 TEST_F(StreetTest, LongSeededBotRunsKeepTheHeroOnTheStreet) {
     for (uint64_t seed : {2u, 4u, 5u, 7u, 42u}) {
