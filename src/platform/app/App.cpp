@@ -14,6 +14,7 @@
 #include "app/FrameTimes.h"
 #include "app/PlatformModules.h"
 #include "app/ProcessMemory.h"
+#include "app/UserFolders.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "scene/Assets.h"
@@ -28,13 +29,6 @@ constexpr double kDefaultHeadlessSeconds = 30.0;
 constexpr double kProgressEverySeconds = 10.0;
 }  // namespace
 
-std::filesystem::path App::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bazaar-dash";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/bazaar-dash";
-    return std::filesystem::current_path() / "bazaar-dash-data";
-}
-
 int App::run(int argc, char** argv, const GameHooks& hooks) {
     AppOptions opts;
     std::string error;
@@ -47,14 +41,19 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         return 0;
     }
     Assets::setContentDir(opts.contentDir.empty() ? Assets::findContentDir(argc > 0 ? argv[0] : nullptr) : opts.contentDir);
-    if (opts.dataDir.empty()) opts.dataDir = defaultDataDir();
+    const UserFolders folders =
+        opts.dataDir.empty() ? UserFolders::forDesktop(!opts.headless) : UserFolders::inOne(opts.dataDir);
+    opts.dataDir = folders.data;
+    opts.screenshotDir = folders.screenshots;
     {
         std::error_code ec;
         std::filesystem::create_directories(opts.dataDir, ec);
-        Log::openFile(opts.dataDir);
+        std::filesystem::create_directories(folders.state, ec);
+        Log::openFile(folders.state);
     }
     // The finished frame is copied aside only when a screenshot will read it.
     opts.keepFrames = !opts.screenshot.empty();
+    if (folders.olderSaves) Log::line("Saves found in the folder of an earlier version, used there: " + folders.data.string());
     AppOptions::setCurrent(opts);
     if (opts.seed) Random::seed(*opts.seed);
 

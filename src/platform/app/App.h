@@ -30,7 +30,4 @@ class App {
 public:
     // The whole program: options, content, engine services, the first scene, the frame loop.
     static int run(int argc, char** argv, const GameHooks& hooks);
-    // The player's data folder: --data-dir, else $XDG_DATA_HOME/bazaar-dash, else
-    // ~/.local/share/bazaar-dash.
-    static std::filesystem::path defaultDataDir();
 };

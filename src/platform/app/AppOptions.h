@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<float> fixedDt;       // --fixed-dt S
     std::optional<uint64_t> seed;       // --seed N
     std::filesystem::path dataDir;      // --data-dir DIR (default: the player's data folder)
+    std::filesystem::path screenshotDir;  // where F12 writes (not an option: App::run sets it)
     std::string scene;                  // --scene NAME (default: build index 0)
     std::filesystem::path screenshot;   // --screenshot FILE (after --frames)
     // The window copies each finished frame aside for a screenshot to read (the game turns it

@@ -36,7 +36,7 @@ bool installRender(Engine& engine, const AppOptions& options, std::string& error
     if (options.headless) return true;
     auto system = RenderSystem::open(error);
     if (!system) return false;
-    if (!options.dataDir.empty()) system->setScreenshotFolder(options.dataDir / "screenshots");
+    if (!options.screenshotDir.empty()) system->setScreenshotFolder(options.screenshotDir);
     system->keepFrames(options.keepFrames);
     engine.addSystem(std::move(system));
     return true;

@@ -19,6 +19,9 @@
 
 namespace {
 constexpr const char* kTitle = "Bazaar Dash";
+// The window's class (X11) and application id (Wayland) name the desktop file, so that the
+// desktop matches the window to its menu entry and icon.
+constexpr const char* kDesktopId = "io.github.bazaardash.BazaarDash";
 }  // namespace
 
 // ---- window and context ----
@@ -32,6 +35,9 @@ std::unique_ptr<RenderSystem> RenderSystem::open(std::string& error, int width, 
 bool RenderSystem::init(std::string& error, int width, int height) {
     overlay_ = WindowOverlay::installed();
     if (overlay_) overlay_->startFonts();  // rasterised while the window and its context open
+    // SDL reads these from the environment when video starts; one set by the player wins.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless without a display)";
         return false;

@@ -14,8 +14,12 @@ class Assets {
 public:
     static void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
     static const std::filesystem::path& contentDir() { return contentDir_; }
-    // The content folder beside the executable (installed or build tree), or the source tree's.
+    // The content folder of this executable: see contentDirFor.
     static std::filesystem::path findContentDir(const char* argv0);
+    // Where the content lies for the executable `exe`, by its place, never by a fixed path:
+    // beside it in a build folder (a `content` link there), or installed in
+    // ../share/games/bazaar-dash from /usr/games. Empty when neither holds content/build.json.
+    static std::filesystem::path contentDirFor(const std::filesystem::path& exe);
     // A path under content/; absolute paths and ".." that leave the folder are refused (empty).
     static std::filesystem::path resolve(const std::string& relative);
 
