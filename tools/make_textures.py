@@ -137,25 +137,4 @@ write_png("kover1.png", S, S, flying_carpet((110, 40, 150), (245, 205, 80), (250
 write_png("kover2.png", S, S, flying_carpet((175, 40, 45), (230, 180, 50), (40, 70, 160)))    # plain red
 write_png("kover3.png", S, S, flying_carpet((30, 90, 160), (235, 235, 240), (230, 170, 40)))  # sky blue
 print("textures written to", os.path.join(CONTENT, "textures"))
-
-# The desktop icon, 256 px: a gold coin with a red-and-gold carpet stripe and a crescent.
-def icon(x, y):
-    cx, cy = x - 127.5, y - 127.5
-    d = math.hypot(cx, cy)
-    if d > 124:
-        return 0, 0, 0, 0
-    if d > 112:
-        return 170, 110, 20, 255  # rim
-    if abs(cy - 40) < 18:
-        stripe = (int(x) // 12) % 2
-        return (200, 40, 50, 255) if stripe else (240, 200, 80, 255)
-    # a crescent moon above the stripe
-    if math.hypot(cx - 0, cy + 35) < 48 and math.hypot(cx - 18, cy + 47) > 44:
-        return 255, 250, 230, 255
-    shine = 1 - d / 160
-    return 230 * shine + 25, 180 * shine + 20, 40 * shine + 10, 255
-ICON = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "bazaar-dash-256.png"))
-os.makedirs(os.path.dirname(ICON), exist_ok=True)
-with open(ICON, "wb") as f:
-    f.write(png.encode_png(256, 256, icon, truncate=True))
-print("icon written to", os.path.dirname(ICON))
+# The desktop icon comes from tools/make_icons.py.

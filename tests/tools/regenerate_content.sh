@@ -8,7 +8,7 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$src/tools" "$src/content" "$src/packaging" "$scratch/"
 rm -rf "$scratch"/tools/__pycache__ "$scratch"/tools/*/__pycache__
-for tool in make_textures make_sounds make_run_content make_menu_content make_ad_cards; do
+for tool in make_textures make_icons make_sounds make_run_content make_menu_content make_ad_cards; do
   python3 "$scratch/tools/$tool.py" >"$scratch/$tool.log" 2>&1 || { cat "$scratch/$tool.log"; echo "FAILED: $tool"; exit 1; }
 done
 status=0
