@@ -37,7 +37,7 @@ void AppOptions::setCurrent(const AppOptions& o) { currentOptions() = o; }
 const char* AppOptions::usage() {
     return "usage: bazaar-dash [--headless] [--bot] [--frames N | --seconds N] [--fixed-dt S] [--seed N]\n"
            "                   [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--content-dir DIR] [--quality N]\n"
-           "                   [--help]";
+           "                   [--window WxH] [--help]";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -107,6 +107,17 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
             if (!parseNumber(v, q) || q < 0 || q > kMaxQuality)
                 return error = fmt::format("--quality needs a level from 0 to {}", kMaxQuality), false;
             o.quality = q;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find_first_of("xX");
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide)
+                return error = fmt::format("--window needs WIDTHxHEIGHT in pixels, each from {} to {} (as 1280x720)",
+                                           kMinWindowSide, kMaxWindowSide),
+                       false;
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
             return true;

@@ -21,6 +21,8 @@ struct AppOptions {
     bool keepFrames = true;
     std::filesystem::path contentDir;   // --content-dir DIR (default: found beside the executable)
     std::optional<int> quality;         // --quality N, 0 to 5 (overrides the saved level for this run)
+    int windowWidth = 540;              // --window WxH: the window's size when it opens
+    int windowHeight = 960;
     bool help = false;                  // --help: print the usage and stop
 
     // Bounds that make every run end in reasonable time.
@@ -28,6 +30,8 @@ struct AppOptions {
     static constexpr double kMaxSeconds = 1'000'000.0;  // --seconds (about 11 days)
     static constexpr double kMinFixedDt = 0.0001;        // --fixed-dt, 1 to 10 000 frames a second
     static constexpr int kMaxQuality = 5;
+    static constexpr int kMinWindowSide = 160;   // --window: the smallest side the screens fit
+    static constexpr int kMaxWindowSide = 16384;
 
     // False with a message for an unknown option or a bad value. --help stops the parse with
     // `help` set and true.

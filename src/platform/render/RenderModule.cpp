@@ -34,7 +34,7 @@ bool installRender(Engine& engine, const AppOptions& options, std::string& error
     if (options.quality) QualitySettings::setQualityLevel(*options.quality);
     else QualitySettings::qualityLevel();
     if (options.headless) return true;
-    auto system = RenderSystem::open(error);
+    auto system = RenderSystem::open(error, options.windowWidth, options.windowHeight);
     if (!system) return false;
     if (!options.screenshotDir.empty()) system->setScreenshotFolder(options.screenshotDir);
     system->keepFrames(options.keepFrames);

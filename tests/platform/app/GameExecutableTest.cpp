@@ -92,6 +92,13 @@ TEST(GameExecutable, BadCommandLinesSaySoAndFail) {
         // Both ends of the quality levels alike.
         {{"--quality", "-1"}, "--quality needs a level from 0 to 5"},
         {{"--quality", "6"}, "--quality needs a level from 0 to 5"},
+        // A window size is two whole numbers of pixels, neither too small nor absurd.
+        {{"--window", "1280"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "1280x"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "x720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "-1280x720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "100x720"}, "--window needs WIDTHxHEIGHT in pixels, each from 160 to 16384"},
+        {{"--window", "1280x99999"}, "--window needs WIDTHxHEIGHT"},
         // An empty path is not the default folder.
         {{"--data-dir", ""}, "--data-dir needs a folder, not an empty text"},
         {{"--content-dir", ""}, "--content-dir needs a folder, not an empty text"},
