@@ -25,7 +25,7 @@ from contentlib.objects import obj, template_ref  # noqa: E402
 from contentlib.writing import CONTENT, write_json  # noqa: E402
 from run_models import guard_model, hero_model  # noqa: E402
 from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, RUBY, SHADE, TEAL, WHITE, ROUND, button, call,  # noqa: E402
-                        canvas, fill_parent, image_comp, label, panel_box, rect, shadowed_label, text_comp, ui,
+                        canvas, fill_parent, image_comp, in_landscape, label, panel_box, rect, shadowed_label, text_comp, ui,
                         write_ui_textures)
 
 AREA_MODULES = ["shop_content", "gift_content"]
@@ -33,6 +33,7 @@ AREA_MODULES = ["shop_content", "gift_content"]
 STORE_HOST = "https://play.google.com"
 
 MENU = "Menu"
+TITLE_PLATE = [0.12, 0.06, 0.03, 0.55]
 SOUND = "Sound"
 
 MISSIONS = [  # (row name, caption, MainMenu field)
@@ -84,6 +85,12 @@ def main_panel():
     # The start button sits low, under the player's thumb, and clear of the title in a landscape
     # window; the lowest 80 units stay free for the advert banner.
     play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 234), (320, 96), RUBY, font=54)
+    # A landscape window shows the street lower down: the hero would stand behind the portrait
+    # stack. There the small buttons make one row above the banner and the start button sits
+    # between them and the hero's feet.
+    in_landscape(play, (0.5, 0), (0, 146), (300, 84))
+    for i, b in enumerate(["Missions", "Shop", "Settings", "More", "Exit"]):
+        in_landscape(next(o for o in small if o["name"] == b), (0.5, 0), (154 * (i - 2), 66), (148, 64))
     panel = ui("mMenu", fill_parent(), [], children=[play] + small)
     return panel, small
 
@@ -162,7 +169,9 @@ def menu_scene():
         ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
         ui("Value", rect((0, 0), (62, 0), (-72, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 34, WHITE, "left")]),
     ])
-    title = ui("Title", rect((0.5, 1), (0, -66), (520, 126)), [], children=[
+    # The name and the tagline on a dark plate: over the sunlit walls of a landscape window the
+    # gold letters alone do not read.
+    title = ui("Title", rect((0.5, 1), (0, -66), (520, 126)), [image_comp(TITLE_PLATE, ROUND, raycastTarget=False)], children=[
         shadowed_label("Name", "Bazaar Dash", (0.5, 1), (0, 0), (520, 80), 66, GOLD),
         shadowed_label("Tagline", "Run from the sultan's guard!", (0.5, 1), (0, -80), (520, 40), 24, WHITE),
     ])

@@ -3,8 +3,10 @@ run scene's HUD (hud_content.py) and the other areas' panels (shop_content.py, g
 UI objects in canvas units of a 540 x 960 portrait layout, and the screens' PNG textures.
 
 Layout is in canvas units with y up, anchors as fractions of the parent (0, 0 bottom-left).
-The canvas scales with both window sides (match 0.5), so in a 1280 x 720 window it is 960 x 540
-units: anything centred must stay within 540 units of height to fit both shapes.
+The canvas scales with both window sides (match 0.5), but never holds fewer than 540 x 640
+units (MIN_UNITS): a 1280 x 720 window is about 1138 x 640 units. Centred panels stay within 520 units
+of height, so the house advert banner (50 units high, 4 above the bottom edge, on a canvas with
+the same floor) lies below them in every window shape.
 """
 import math
 
@@ -22,6 +24,8 @@ INK = [0.16, 0.08, 0.04, 1]
 PANEL = [0.22, 0.12, 0.07, 0.92]
 SHADE = [0, 0, 0, 0.45]
 
+MIN_UNITS = [540, 640]  # the least canvas units of every screen, each way
+
 ROUND = "textures/ui/round.png"      # rounded box, white: tinted by the Image's colour
 PANEL_BOX = "textures/ui/panel.png"  # a large box with small corners, for panels
 DISC = "textures/ui/disc.png"        # filled circle, white
@@ -36,6 +40,16 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=
     pv = pivot if pivot is not None else anchor
     return {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(a_max), "pivot": list(pv),
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def in_landscape(o, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
+    """Gives the UI object `o` a second place on a landscape canvas (1.2 times as wide as tall or
+    more), where a portrait layout's stack would hide the view behind it. Returns `o`."""
+    a_max = anchor_max if anchor_max is not None else anchor
+    pv = pivot if pivot is not None else anchor
+    o["components"][0].update({"landscape": True, "landscapeAnchorMin": list(anchor), "landscapeAnchorMax": list(a_max),
+                               "landscapePivot": list(pv), "landscapePosition": list(pos), "landscapeSize": list(size)})
+    return o
 
 
 def fill_parent(inset=0):
@@ -115,7 +129,8 @@ def panel_box(name, size, children, color=PANEL, anchor=(0.5, 0.5), pos=(0, 0)):
 
 
 def canvas(name, children, sort=0, active=None, tag=None):
-    o = {"name": name, "components": [{"type": "Canvas", "referenceResolution": [540, 960], "match": 0.5, "sortOrder": sort}],
+    o = {"name": name, "components": [{"type": "Canvas", "referenceResolution": [540, 960], "match": 0.5, "sortOrder": sort,
+                                "minUnits": MIN_UNITS}],
          "children": children}
     if active is not None:
         o["active"] = active

@@ -20,6 +20,9 @@
 
 namespace {
 constexpr int kCanvasOrder = 1000;  // above every canvas of the game
+// The screens' canvases keep this many units each way, and so does this one: at one scale the
+// banner's band at the bottom stays clear of their centred panels in every window shape.
+const Vec2 kMinUnits{540.0f, 640.0f};
 const Vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.82f};
 const Vec4 kCloseColor{0.1f, 0.05f, 0.02f, 0.9f};
 const Vec4 kTextColor{1.0f, 0.92f, 0.7f, 1.0f};
@@ -57,6 +60,7 @@ void HouseAdView::awake() {
     SceneObject& root = object();
     Canvas& canvas = root.addComponent<Canvas>();
     canvas.sortOrder = kCanvasOrder;
+    canvas.minUnits = kMinUnits;
 
     SceneObject& banner = child(root, "Banner", 0.5f, 0.0f, 0.5f, 0.0f, 0, 29, 320, 50);
     banner.addComponent<Image>();

@@ -153,8 +153,13 @@ void RenderSystem::onEvent(const SDL_Event& e) {
 
 void RenderSystem::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::line(std::string("Fullscreen switch failed: ") + SDL_GetError());
+        return;
+    }
+    // Without a window manager to restore it, the window would keep the whole display's size.
+    if (full && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 void RenderSystem::setVsync(bool on) {

@@ -74,6 +74,7 @@ private:
     void uploadFontAtlas();
 
     SDL_Window* window_ = nullptr;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before fullscreen took it
     void* context_ = nullptr;
     bool imgui_ = false;
     WindowOverlay* overlay_ = nullptr;  // the UI drawn over the frame, taken as the window opens

@@ -4,7 +4,7 @@
 #include "scene/SceneObject.h"
 #include "ui/UiLayout.h"
 
-float Canvas::scale() const { return ui::canvasScale(Input::screenSize(), referenceResolution, match); }
+float Canvas::scale() const { return ui::canvasScale(Input::screenSize(), referenceResolution, match, minUnits); }
 
 const Canvas* Canvas::of(const SceneObject& obj) {
     for (const SceneObject* o = &obj; o; o = o->transform().parent())

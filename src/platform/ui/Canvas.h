@@ -13,6 +13,10 @@ public:
     Vec2 referenceResolution{540.0f, 960.0f};  // canvas units the layout was made for; [0, 0]: 1 unit = 1 pixel
     float match = 0.5f;                        // 0 scales with the width, 1 with the height, between: both
     int sortOrder = 0;                         // canvases draw in rising order, later ones on top
+    // The least canvas units the window must hold each way ([0, 0]: no floor). Where the window
+    // is too flat or too narrow for them at the matched scale, the scale drops until they fit,
+    // so a layout made for these units is never cut off at an edge.
+    Vec2 minUnits{0.0f};
 
     // Pixels per canvas unit for the current screen size.
     float scale() const;

@@ -18,12 +18,15 @@ LayoutBox layout(const LayoutBox& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 p
     return out;
 }
 
-float canvasScale(Vec2 screen, Vec2 ref, float match) {
+float canvasScale(Vec2 screen, Vec2 ref, float match, Vec2 minUnits) {
     if (ref.x <= 0.0f || ref.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
     const float m = clamp01(match);
     const float logW = std::log2(screen.x / ref.x);
     const float logH = std::log2(screen.y / ref.y);
-    return std::exp2(logW + (logH - logW) * m);
+    float scale = std::exp2(logW + (logH - logW) * m);
+    if (minUnits.x > 0.0f) scale = std::min(scale, screen.x / minUnits.x);
+    if (minUnits.y > 0.0f) scale = std::min(scale, screen.y / minUnits.y);
+    return scale;
 }
 
 Rect toScreen(const LayoutBox& box, float scale, float screenHeight) {

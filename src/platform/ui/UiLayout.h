@@ -26,8 +26,9 @@ LayoutBox layout(const LayoutBox& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 p
 
 // Pixels per canvas unit for a screen: 1 without a reference resolution; otherwise the
 // width and height ratios blended geometrically by `match` (0 follows the width, 1 the height),
-// so a portrait layout still fits a landscape window.
-float canvasScale(Vec2 screen, Vec2 referenceResolution, float match);
+// so a portrait layout still fits a landscape window. With `minUnits` (a side of 0: none) the
+// scale is at most what leaves the screen that many units wide and high.
+float canvasScale(Vec2 screen, Vec2 referenceResolution, float match, Vec2 minUnits = Vec2(0.0f));
 
 // Canvas units (y up) to screen pixels from the top-left.
 Rect toScreen(const LayoutBox& box, float scale, float screenHeight);

@@ -21,13 +21,20 @@ void registerUiTypes() {
     reg.add<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("match", &Canvas::match)
-        .field("sortOrder", &Canvas::sortOrder);
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("minUnits", &Canvas::minUnits);
     reg.add<UiRect>("UiRect")
         .field("anchorMin", &UiRect::anchorMin)
         .field("anchorMax", &UiRect::anchorMax)
         .field("pivot", &UiRect::pivot)
         .field("anchoredPosition", &UiRect::anchoredPosition)
-        .field("sizeDelta", &UiRect::sizeDelta);
+        .field("sizeDelta", &UiRect::sizeDelta)
+        .field("landscape", &UiRect::landscape)
+        .field("landscapeAnchorMin", &UiRect::landscapeAnchorMin)
+        .field("landscapeAnchorMax", &UiRect::landscapeAnchorMax)
+        .field("landscapePivot", &UiRect::landscapePivot)
+        .field("landscapePosition", &UiRect::landscapePosition)
+        .field("landscapeSize", &UiRect::landscapeSize);
     reg.add<Text>("Text")
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)

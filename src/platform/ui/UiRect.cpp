@@ -10,11 +10,16 @@ LayoutBox boxOf(const SceneObject& obj, Vec2 canvasSize) {
     if (obj.getComponent<Canvas>()) return LayoutBox{Vec2(0.0f), canvasSize};
     const SceneObject* parent = obj.transform().parent();
     const LayoutBox outer = parent ? boxOf(*parent, canvasSize) : LayoutBox{Vec2(0.0f), canvasSize};
-    if (const UiRect* r = obj.getComponent<UiRect>())
-        return ui::layout(outer, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta);
+    if (const UiRect* r = obj.getComponent<UiRect>()) return r->box(outer, canvasSize);
     return outer;
 }
 }  // namespace
+
+LayoutBox UiRect::box(const LayoutBox& parent, Vec2 canvasUnits) const {
+    if (landscape && isLandscape(canvasUnits))
+        return ui::layout(parent, landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize);
+    return ui::layout(parent, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+}
 
 Rect UiRect::screenRect() const { return rectOf(object()); }
 

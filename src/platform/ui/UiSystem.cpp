@@ -88,7 +88,7 @@ bool blocksTouches(const SceneObject& obj) {
 // in turn, for every object of every frame). A canvas, nested ones too, starts afresh over the
 // whole screen at its own scale.
 void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float textScale, Vec2 screen,
-             std::vector<UiSystem::Element>& out) {
+             Vec2 canvasUnits, std::vector<UiSystem::Element>& out) {
     if (!obj.activeInHierarchy()) return;
     const Canvas* canvas = nullptr;
     const UiRect* rect = nullptr;
@@ -102,12 +102,13 @@ void collect(SceneObject& obj, const LayoutBox& parent, float layoutScale, float
     LayoutBox box = parent;
     if (canvas) {
         layoutScale = canvas->scale();
-        box = LayoutBox{Vec2(0.0f), screen / layoutScale};
+        canvasUnits = screen / layoutScale;
+        box = LayoutBox{Vec2(0.0f), canvasUnits};
     } else if (rect) {
-        box = ui::layout(parent, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta);
+        box = rect->box(parent, canvasUnits);
     }
     out.push_back({&obj, ui::toScreen(box, layoutScale, screen.y), textScale, all});
-    for (SceneObject* child : obj.transform().children()) collect(*child, box, layoutScale, textScale, screen, out);
+    for (SceneObject* child : obj.transform().children()) collect(*child, box, layoutScale, textScale, screen, canvasUnits, out);
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
     const Vec2 screen = Input::screenSize();
     for (const Canvas* c : canvases) {
         const float scale = c->scale();
-        collect(c->object(), LayoutBox{Vec2(0.0f), screen / scale}, scale, scale, screen, out);
+        collect(c->object(), LayoutBox{Vec2(0.0f), screen / scale}, scale, scale, screen, screen / scale, out);
     }
     lastElements_ = out.size();
     return out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/UiRect.h"
+
 #include <cmath>
 
 namespace {
@@ -39,6 +41,29 @@ TEST(UiLayout, CanvasScaleBlendsWidthAndHeight) {
     EXPECT_FLOAT_EQ(ui::canvasScale({1280, 720}, {540, 960}, 0.0f), 1280.0f / 540.0f);
     EXPECT_FLOAT_EQ(ui::canvasScale({1280, 720}, {540, 960}, 1.0f), 0.75f);
     EXPECT_NEAR(ui::canvasScale({1280, 720}, {540, 960}, 0.5f), std::sqrt(1280.0f / 540.0f * 0.75f), 1e-5f);
+    // A floor of canvas units: the scale drops where the window would hold fewer, and only there.
+    const Vec2 floor{540, 640};
+    EXPECT_FLOAT_EQ(ui::canvasScale({540, 960}, {540, 960}, 0.5f, floor), 1.0f);
+    EXPECT_FLOAT_EQ(ui::canvasScale({1080, 1920}, {540, 960}, 0.5f, floor), 2.0f);
+    EXPECT_FLOAT_EQ(ui::canvasScale({1280, 720}, {540, 960}, 0.5f, floor), 720.0f / 640.0f);
+    EXPECT_FLOAT_EQ(ui::canvasScale({400, 1200}, {540, 960}, 0.5f, floor), 400.0f / 540.0f);
+}
+
+TEST(UiLayout, ALandscapeCanvasUsesTheRectsSecondPlace) {
+    UiRect r;
+    r.anchorMin = r.anchorMax = r.pivot = Vec2(0.5f, 0.0f);
+    r.anchoredPosition = Vec2(0, 234);
+    r.sizeDelta = Vec2(320, 96);
+    const LayoutBox portrait{Vec2(0), Vec2(540, 960)}, landscape{Vec2(0), Vec2(1138, 640)}, squarish{Vec2(0), Vec2(700, 640)};
+    auto rectIn = [&](const LayoutBox& canvas) { return ui::toScreen(r.box(canvas, canvas.size()), 1.0f, canvas.size().y); };
+    expectRect(rectIn(landscape), Rect{409, 310, 320, 96}, "no second place: the first everywhere");
+    r.landscape = true;
+    r.landscapeAnchorMin = r.landscapeAnchorMax = r.landscapePivot = Vec2(0.5f, 0.0f);
+    r.landscapePosition = Vec2(0, 146);
+    r.landscapeSize = Vec2(300, 84);
+    expectRect(rectIn(portrait), Rect{110, 630, 320, 96}, "portrait");
+    expectRect(rectIn(squarish), Rect{190, 310, 320, 96}, "not a fifth wider than tall");
+    expectRect(rectIn(landscape), Rect{419, 410, 300, 84}, "landscape");
 }
 
 TEST(UiLayout, HorizontalFillFromEitherSideAndClamped) {
