@@ -1,22 +1,13 @@
 #include "app/Engine.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "log/Log.h"
-#include "scene/Assets.h"
-#include "scene/ContentFile.h"
 #include "scene/SceneLoader.h"
 #include "scene/TypeRegistry.h"
 #include "time/Time.h"
-
-namespace {
-// Time a background load may take from each frame.
-constexpr double kAsyncBudgetSeconds = 0.004;
-}  // namespace
 
 Engine::Engine() {
     if (current_) throw std::logic_error("only one Engine may run at a time");
@@ -151,7 +142,7 @@ void Engine::tick(float measuredDelta) {
     forEachLiveWith(kHookLateUpdate, [](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
     for (auto& s : systems_) s->draw();
     runDestroys();
-    runSceneChange();
+    sceneChanges_.runPending(fixedFrameTime_.has_value());
     compactLive();
     for (auto& s : systems_) s->endFrame();
 }
@@ -241,45 +232,7 @@ void Engine::runRoutinesAndInvokes() {
         at = static_cast<size_t>(std::upper_bound(slots.begin(), slots.end(), i) - slots.begin());
     }
 
-    // Delayed calls that are due, in the order they fall due.
-    std::vector<Invoke> due;
-    for (auto it = invokes_.begin(); it != invokes_.end();) {
-        Component* c = it->target.get();
-        if (!c) {
-            it = invokes_.erase(it);
-        } else if (it->at <= now + 1e-6 && c->object().activeInHierarchy()) {
-            due.push_back(std::move(*it));
-            it = invokes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) { return a.at < b.at; });
-    for (auto& inv : due) {
-        Component* c = inv.target.get();
-        if (!c) continue;
-        guarded(*c, inv.op.c_str(), [&] {
-            if (!c->type().call(*c, inv.op))
-                Log::errorOnce(c->object().path(), "invoke " + inv.op,
-                               fmt::format("{} has no operation '{}' to invoke (on '{}')", c->type().name, inv.op, c->object().path()));
-        });
-    }
-}
-
-void Engine::addInvoke(Component& c, std::string_view op, float delay) {
-    invokes_.push_back({Ref<Component>(&c), std::string(op), Time::time() + std::max(0.0f, delay)});
-}
-
-void Engine::cancelInvoke(const Component& c, std::string_view op) {
-    std::erase_if(invokes_, [&](const Invoke& i) {
-        return i.target.get() == &c && (op.empty() || i.op == op);
-    });
-}
-
-bool Engine::isInvoking(const Component& c, std::string_view op) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
-        return i.target.get() == &c && (op.empty() || i.op == op);
-    });
+    delayedCalls_.runDue(now);
 }
 
 void Engine::queueOperation(Component& c, std::string op) {
@@ -407,112 +360,6 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 // ---- scenes ----
 
-std::filesystem::path Engine::sceneFile(const std::string& name) {
-    return Assets::resolve("scenes/" + name + ".json");
-}
-
-bool Engine::loadBuildList(std::string& error) {
-    const auto file = Assets::contentDir() / "build.json";
-    std::string text, why;
-    if (ContentFile::read(file, text, why) != ContentFile::Read::ok) {
-        error = file.string() + ": cannot read the list of scenes (" + why + ")";
-        return false;
-    }
-    try {
-        nlohmann::json j;
-        if (!ContentFile::parseJson(text, j, why)) throw std::runtime_error(why);
-        std::vector<std::string> names;
-        for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
-        buildScenes_ = std::move(names);
-        return true;
-    } catch (const std::exception& e) {
-        error = file.string() + ": " + e.what();
-        return false;
-    }
-}
-
-void Engine::dropPendingChange(const std::string& newScene) {
-    if (!sceneChange_ || !sceneChange_->async) return;
-    auto op = sceneChange_->async;
-    op->failed = true;
-    op->error = "the load of scene '" + sceneChange_->name + "' was replaced by the load of '" + newScene + "'";
-    op->progress = 1.0f;
-    op->isDone = true;
-    sceneChange_.reset();
-}
-
-void Engine::loadScene(const std::string& name) {
-    dropPendingChange(name);
-    sceneChange_ = SceneChange{name, nullptr, nullptr};
-}
-
-void Engine::loadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
-        Log::error(fmt::format("No scene at build index {} (content/build.json lists {})", buildIndex, buildScenes_.size()));
-        return;
-    }
-    loadScene(buildScenes_[static_cast<size_t>(buildIndex)]);
-}
-
-std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
-    dropPendingChange(name);
-    auto op = std::make_shared<AsyncLoad>();
-    const auto file = sceneFile(name);
-    sceneChange_ = SceneChange{name, op, std::make_unique<SceneBuildJob>(file, "scenes/" + name + ".json", false)};
-    return op;
-}
-
-bool Engine::loadSceneNow(const std::string& name, std::string& error) {
-    SceneBuildJob job(sceneFile(name), "scenes/" + name + ".json", false);
-    job.runToEnd();
-    if (job.failed()) {
-        error = job.error();
-        return false;
-    }
-    replaceScene(job.takeRoots(), name);
-    return true;
-}
-
-bool Engine::loadSceneFromText(const std::string& text, const std::string& label, std::string& error) {
-    auto job = SceneBuildJob::fromText(text, label, false);
-    job->runToEnd();
-    if (job->failed()) {
-        error = job->error();
-        return false;
-    }
-    replaceScene(job->takeRoots(), label);
-    return true;
-}
-
-void Engine::runSceneChange() {
-    if (!sceneChange_) return;
-    SceneChange& change = *sceneChange_;
-    if (change.async) {
-        // Background: a slice of the work each frame, the old scene running meanwhile.
-        // With a fixed frame time (tests, the bot) each frame does the same piece of the load,
-        // not what a wall-clock budget allows, so a replay changes scene on the same frame.
-        change.job->step(fixedFrameTime_ ? 0.0 : kAsyncBudgetSeconds);
-        change.async->progress = std::min(change.job->progress(), 0.95f);
-        if (change.job->progress() < 1.0f) return;
-        auto op = change.async;
-        if (change.job->failed()) {
-            op->failed = true;
-            op->error = change.job->error();
-            Log::error(op->error);
-        } else {
-            replaceScene(change.job->takeRoots(), change.name);
-        }
-        op->progress = 1.0f;
-        op->isDone = true;
-        if (sceneChange_ && sceneChange_->async == op) sceneChange_.reset();
-        return;
-    }
-    const std::string name = change.name;
-    sceneChange_.reset();
-    std::string error;
-    if (!loadSceneNow(name, error)) Log::error("Scene '" + name + "' did not load: " + error);
-}
-
 void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name) {
     // The old scene closes (onDisable, onDestroy), except the objects that survive changes.
     std::vector<std::unique_ptr<SceneObject>> old = std::move(scene_.roots_);
@@ -527,12 +374,11 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
     }
     old.clear();
     std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj; });
-    std::erase_if(invokes_, [](const Invoke& i) { return !i.target; });
+    delayedCalls_.dropGone();
     scene_.roots_ = std::move(kept);
     scene_.name_ = name;
     ++sceneLoads_;
-    const auto it = std::find(buildScenes_.begin(), buildScenes_.end(), name);
-    scene_.buildIndex_ = it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
+    scene_.buildIndex_ = sceneChanges_.buildIndexOf(name);
     // Every object of the new scene is in place before the first awake runs, so awake may
     // look up any of them (by tag, by path).
     std::vector<SceneObject*> arriving;

@@ -8,23 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DelayedCalls.h"
 #include "app/EngineSystem.h"
+#include "app/SceneChanges.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "scene/SceneRuntime.h"
-
-class SceneBuildJob;
-
-// A scene loading in the background: `progress` grows from 0 to 1 while its files are read
-// and its objects built; `isDone` once it has replaced the old scene (or failed).
-struct AsyncLoad {
-    float progress = 0.0f;
-    bool isDone = false;
-    bool failed = false;
-    std::string error;
-};
 
 // The frame loop and the owner of the running scene. One engine runs at a time;
 // `Engine::get()` reaches it from anywhere on the main thread.
@@ -32,7 +23,8 @@ struct AsyncLoad {
 // One frame: buttons queued since the last frame, input, the physics steps due (fixedUpdate,
 // simulate, contact reports), start of new components, update, animation sampling, stepped
 // routines and due delayed calls, lateUpdate, drawing and the immediate-mode pass, deferred
-// destruction, then a pending scene change.
+// destruction, then a pending scene change. Scene changes (SceneChanges) and delayed calls
+// (DelayedCalls) are kept by classes of their own; the engine runs them at their step.
 class Engine final : public SceneRuntime {
 public:
     Engine();
@@ -72,18 +64,20 @@ public:
 
     // Scenes. Changes happen at the end of the frame.
     Scene& scene() override { return scene_; }
-    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
-    void setBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
+    const std::vector<std::string>& buildScenes() const { return sceneChanges_.buildScenes(); }
+    void setBuildScenes(std::vector<std::string> names) { sceneChanges_.setBuildScenes(std::move(names)); }
     // Reads content/build.json; false with a message when it does not load.
-    bool loadBuildList(std::string& error);
-    void loadScene(const std::string& name);
-    void loadScene(int buildIndex);
-    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    bool loadBuildList(std::string& error) { return sceneChanges_.loadBuildList(error); }
+    void loadScene(const std::string& name) { sceneChanges_.load(name); }
+    void loadScene(int buildIndex) { sceneChanges_.load(buildIndex); }
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name) { return sceneChanges_.loadAsync(name); }
     // Loads at once, outside the frame (start-up and tests). False with the file's message.
-    bool loadSceneNow(const std::string& name, std::string& error);
+    bool loadSceneNow(const std::string& name, std::string& error) { return sceneChanges_.loadNow(name, error); }
     // Builds a scene from JSON text at once (tests, tools).
-    bool loadSceneFromText(const std::string& text, const std::string& label, std::string& error);
-    static std::filesystem::path sceneFile(const std::string& name);
+    bool loadSceneFromText(const std::string& text, const std::string& label, std::string& error) {
+        return sceneChanges_.loadFromText(text, label, error);
+    }
+    static std::filesystem::path sceneFile(const std::string& name) { return SceneChanges::sceneFile(name); }
     // How many scenes have been loaded so far: a new value means a new scene is in.
     int sceneLoads() const { return sceneLoads_; }
 
@@ -108,9 +102,10 @@ public:
     void runBetweenFrames();
 
     // Delayed calls by name.
-    void addInvoke(Component& c, std::string_view op, float delay) override;
-    void cancelInvoke(const Component& c, std::string_view op) override;  // empty op: every call of c
-    bool isInvoking(const Component& c, std::string_view op) const override;
+    void addInvoke(Component& c, std::string_view op, float delay) override { delayedCalls_.add(c, op, delay); }
+    // An empty op: every call of c.
+    void cancelInvoke(const Component& c, std::string_view op) override { delayedCalls_.cancel(c, op); }
+    bool isInvoking(const Component& c, std::string_view op) const override { return delayedCalls_.pending(c, op); }
 
     // Visits every live, enabled, started component (systems use it for onGui and the like).
     template <class F>
@@ -162,39 +157,24 @@ public:
     void noteRoutines(const Component& c) override;
 
 private:
-    struct Invoke {
-        Ref<Component> target;
-        std::string op;
-        double at;
-    };
     struct PendingDestroy {
         Ref<SceneObject> obj;
         double at;
     };
-    struct SceneChange {
-        std::string name;
-        std::shared_ptr<AsyncLoad> async;
-        std::unique_ptr<SceneBuildJob> job;
-    };
-
     void runPhysicsSteps();
     void runStarts();
     void runRoutinesAndInvokes();
     void runDestroys();
-    void runSceneChange();
     void compactLive();
     void replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name);
     void removeObject(SceneObject& obj);
     // Takes a tree out of play: onDisable for what was enabled, then onDestroy for what woke.
     void closeTree(SceneObject& obj);
-    // A background load that a newer scene change replaces is finished as failed.
-    void dropPendingChange(const std::string& newScene);
     bool inScene(SceneObject& obj);
 
     static inline Engine* current_ = nullptr;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     Scene scene_;
-    std::vector<std::string> buildScenes_;
     std::vector<Component*> live_;
     // Beside live_, slot for slot: the component type's ComponentHook bits, and kLiveRoutines
     // while it has routines. What each pass of the frame reads before it touches a component.
@@ -207,10 +187,12 @@ private:
     void stepRoutinesAt(uint32_t i, int64_t frame, double now);
     bool liveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<Invoke> invokes_;
+    DelayedCalls delayedCalls_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::function<void()>> betweenFrames_;
-    std::optional<SceneChange> sceneChange_;
+    SceneChanges sceneChanges_{[this](std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name) {
+        replaceScene(std::move(roots), name);
+    }};
     std::optional<float> fixedFrameTime_;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
