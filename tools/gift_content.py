@@ -5,7 +5,8 @@ make_menu_content.py (extend_menu):
   Menu/DailyGift          the DailyGiftController (asks no time service: an offline player
                           still takes his gifts)
   Menu/DailyGift/Panel    `pl`: the panel that pops up at the menu's start when a gift waits,
-                          with the five day cells, the no-internet panel and a close button
+                          with the five day cells, the no-internet panel, the waiting line and
+                          a close button
   Menu/mMenu/Gift         the main panel's button that opens the panel at any time
   AdsManager              the advert manager, kept across scene changes, on the house adverts'
                           units (tools/make_ad_cards.py)
@@ -55,12 +56,18 @@ def gift_panel():
                          label("Text", "The gift waits until the time can be checked", (0.5, 0.5), (0, -20),
                                (460, 36), 19, CREAM),
                      ], active=False)
+    # Shown while the time service is asked (with UseOnlineTime): the cells show the streak, and
+    # nothing can be taken until the day is known.
+    waiting = ui("Waiting", rect((0.5, 0.5), (0, -6), (420, 70)), [image_comp([0.12, 0.06, 0.04, 0.92], ROUND)],
+                 children=[label("Text", "Checking today's date...", (0.5, 0.5), (0, 0), (400, 40), 22, CREAM)],
+                 active=False)
     box = panel_box("Box", (520, 460), [
         label("Title", "Daily gift", (0.5, 1), (0, -44), (440, 56), 44, GOLD),
         label("Hint", "One gift a day; a missed day starts again at day 1", (0.5, 1), (0, -90), (480, 30), 17, CREAM),
         ui("Cells", rect((0.5, 0.5), (0, -6), (5 * CELL_W + 4 * CELL_GAP, CELL_H)), [],
            children=[cell(i) for i in range(5)]),
         no_internet,
+        waiting,
         button("Close", "Close", None, "", (0.5, 0), (0, 44), (220, 66), INDIGO, font=28, hide=[PANEL]),
     ])
     shade = ui("Shade", fill_parent(), [image_comp(SHADE)])
@@ -70,7 +77,7 @@ def gift_panel():
 def gift_controller():
     controller = {"type": "DailyGiftController", "LockeInActiveGifts": True, "UseOnlineTime": False,
                   "ChangeDayName": True, "ChangeGiftInfo": True, "MaxDayCount": 5,
-                  "NoInternetMessage": BOX + "/NoInternet", "pl": PANEL}
+                  "NoInternetMessage": BOX + "/NoInternet", "WaitingMessage": BOX + "/Waiting", "pl": PANEL}
     return ui("DailyGift", fill_parent(), [controller], children=[gift_panel()])
 
 

@@ -24,6 +24,7 @@ DailyGiftController::DailyGiftController(const DailyGiftController& o)
       ChangeGiftInfo(o.ChangeGiftInfo),
       MaxDayCount(o.MaxDayCount),
       NoInternetMessage(o.NoInternetMessage),
+      WaitingMessage(o.WaitingMessage),
       OnlineTimeUrl(o.OnlineTimeUrl),
       pl(o.pl) {}
 
@@ -64,10 +65,13 @@ void DailyGiftController::Start(std::function<void(int)> callback, std::vector<s
     dayNames = std::move(names);
     giftInfos = std::move(infos);
     if (callback) OnUserWantGift = std::move(callback);
-    const DateTime today = Dates::now();
+    const DateTime today = Dates::utcNow();
     if (UseOnlineTime) {
-        // Nothing can be taken while the service is asked.
+        // Nothing can be taken while the service is asked: the cells show the streak so far and
+        // no take-gift button.
         CanUserGetGift = false;
+        SetInfos();
+        showWaiting(true);
         startRoutine(askOnlineTime(today));
         return;
     }
@@ -77,6 +81,7 @@ void DailyGiftController::Start(std::function<void(int)> callback, std::vector<s
 Routine DailyGiftController::askOnlineTime(DateTime today) {
     HttpGet get(OnlineTimeUrl, HttpGet::Limits{kOnlineTimeoutSeconds, kOnlineAnswerLimit});
     while (!get.done()) co_await nextFrame();
+    showWaiting(false);
     const HttpResult& r = get.result();
     if (!r.error.empty() || r.text.empty()) {
         Log::line(fmt::format("Daily gift: the time service gave no date: {}", r.error.empty() ? "an empty answer" : r.error));
@@ -89,8 +94,9 @@ Routine DailyGiftController::askOnlineTime(DateTime today) {
         noInternet();
         co_return;
     }
-    // The service's moment as the local calendar shows it: the day the gift dates are kept in.
-    today = Dates::toLocal(*date);
+    // The service's day in UTC, the day the gift dates are kept in (an answer that names no
+    // zone is the service's UTC time as written).
+    today = Dates::toUtc(*date);
     HideNoInternetPanel();
     finishSetup(today);
 }
@@ -105,10 +111,17 @@ void DailyGiftController::noInternet() {
 }
 
 void DailyGiftController::finishSetup(const DateTime& today) {
+    today_ = today;
     if (Dates::sameDate(Dates::addDays(today, -1), LastGiftDateTime)) {
         CanUserGetGift = true;
     } else if (Dates::sameDate(today, LastGiftDateTime)) {
         CanUserGetGift = false;
+    } else if (Dates::dateBefore(today, LastGiftDateTime)) {
+        // The clock stands before the last gift's day: moved back, not a new day. The streak
+        // waits for the day after the last gift.
+        CanUserGetGift = false;
+        Log::line(fmt::format("Daily gift: today, {}, is before the last gift's day, {}: no gift until the day after it",
+                              Dates::longDate(today, "C"), Dates::longDate(LastGiftDateTime, "C")));
     } else {
         DaysCount = 0;
         CanUserGetGift = true;
@@ -122,7 +135,9 @@ void DailyGiftController::GetGift() {
     if (CanUserGetGift) {
         if (OnUserWantGift) OnUserWantGift(DaysCount);
         DaysCount = DaysCount + 1 == MaxDayCount ? 0 : DaysCount + 1;
-        LastGiftDateTime = Dates::now();
+        // The day the set-up counted as today (the time service's when it was asked), so the
+        // next set-up compares like with like.
+        LastGiftDateTime = today_;
         CanUserGetGift = false;
     }
     Save();
@@ -134,7 +149,9 @@ void DailyGiftController::GetGift() {
 
 void DailyGiftController::Save() {
     PrefStore::setInt(SaveKeys::DaysCount.name, DaysCount);
-    PrefStore::setString(SaveKeys::LastGiftDateTime.name, Dates::longDate(LastGiftDateTime));
+    // In the language the stored date was written in: a change of the player's language does
+    // not change the stored form under an older version of the game.
+    PrefStore::setString(SaveKeys::LastGiftDateTime.name, Dates::longDate(LastGiftDateTime, storedLanguage_));
 }
 
 void DailyGiftController::Load() {
@@ -144,9 +161,12 @@ void DailyGiftController::Load() {
         DaysCount = 0;
     }
     LastGiftDateTime = Dates::minValue();
+    storedLanguage_.clear();
     if (const std::string* text = PrefStore::findString(SaveKeys::LastGiftDateTime.name)) {
-        if (const auto date = Dates::parse(*text)) LastGiftDateTime = Dates::toLocal(*date);
-        else Log::line(fmt::format("Daily gift: stored LastGiftDateTime '{}' is not a date; read as no gift yet", *text));
+        if (const auto date = Dates::parse(*text)) {
+            LastGiftDateTime = Dates::toUtc(*date);
+            storedLanguage_ = date->language;
+        } else Log::line(fmt::format("Daily gift: stored LastGiftDateTime '{}' is not a date; read as no gift yet", *text));
     }
 }
 
@@ -168,4 +188,8 @@ void DailyGiftController::ShowNoInternetPanel() {
 
 void DailyGiftController::HideNoInternetPanel() {
     if (SceneObject* p = NoInternetMessage.get()) p->setActive(false);
+}
+
+void DailyGiftController::showWaiting(bool on) {
+    if (SceneObject* p = WaitingMessage.get()) p->setActive(on);
 }

@@ -14,8 +14,10 @@ class SceneObject;
 // The daily gift: a gift of coins once per calendar day, over a cycle of days; a missed day
 // starts the cycle again. Keeps the cycle in two plain entries of the preference store, decides
 // whether a gift can be taken now and fills the day cells. With UseOnlineTime it first asks the
-// time service (a stepped routine: the game keeps drawing frames meanwhile) and withholds every
-// gift when the service gives no date.
+// time service (a stepped routine: the game keeps drawing frames meanwhile, the cells show what
+// was taken and nothing to take) and withholds every gift when the service gives no date.
+// The days are UTC days, so a change of the device's time zone neither adds a day nor takes one
+// away, and a day earlier than the last gift's (a clock moved back) is not a new day.
 class DailyGiftController : public Component {
 public:
     bool LockeInActiveGifts = false;       // cells that cannot be taken yet show their locked overlay
@@ -24,11 +26,12 @@ public:
     bool ChangeGiftInfo = false;           // write the gift texts into the cells
     int DaysCount = 0;                     // index (from 0) of the next day to be taken
     int MaxDayCount = 5;                   // length of the cycle
-    DateTime LastGiftDateTime;             // local date and time of the last gift; the minimum while none
+    DateTime LastGiftDateTime;             // the day of the last gift, in UTC; the minimum while none
     bool CanUserGetGift = false;           // a gift can be taken now
     std::function<void(int)> OnUserWantGift;  // called with the day index when a gift is taken
     std::vector<Ref<DailyGiftItem>> items;    // the cells, in hierarchy order, collected once
     Ref<SceneObject> NoInternetMessage;    // the no-internet panel (optional)
+    Ref<SceneObject> WaitingMessage;       // shown while the time service is asked (optional)
     std::string OnlineTimeUrl = "http://localhost:8080/utc/now";  // the time service (http or https)
     std::vector<std::string> dayNames;     // day texts, by cell index
     std::vector<std::string> giftInfos;    // gift texts, by cell index
@@ -65,9 +68,12 @@ private:
     Routine askOnlineTime(DateTime today);
     // Steps from the calendar comparison on, with the day that counts as today.
     void finishSetup(const DateTime& today);
+    void showWaiting(bool on);
     void noInternet();
     void showPl();
 
     bool setupDone_ = false;
     bool started_ = false;
+    DateTime today_;               // the day the set-up took as today: a gift taken is dated by it
+    std::string storedLanguage_;   // the language of the stored date, kept when writing it again
 };

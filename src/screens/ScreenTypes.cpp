@@ -92,6 +92,7 @@ void registerScreenTypes() {
         .field("ChangeGiftInfo", &DailyGiftController::ChangeGiftInfo)
         .field("MaxDayCount", &DailyGiftController::MaxDayCount)
         .field("NoInternetMessage", &DailyGiftController::NoInternetMessage)
+        .field("WaitingMessage", &DailyGiftController::WaitingMessage)
         .field("OnlineTimeUrl", &DailyGiftController::OnlineTimeUrl)
         .field("pl", &DailyGiftController::pl)
         .op("GetGift", &DailyGiftController::GetGift)

@@ -51,7 +51,7 @@ TEST_F(GameBotTest, FromTheMenuItTakesAWaitingGiftAndStartsARun) {
         if (c.giftTakenToday) {
             SPrefs::SetInt(SaveKeys::acoin, 7);
             PrefStore::setInt(SaveKeys::DaysCount.name, 1);
-            PrefStore::setString(SaveKeys::LastGiftDateTime.name, Dates::longDate(Dates::now()));
+            PrefStore::setString(SaveKeys::LastGiftDateTime.name, Dates::longDate(Dates::utcNow()));
         }
         LogCapture log;
         openMenu();

@@ -1,4 +1,7 @@
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"fifthGift", 4, "Tuesday, 22 December 2026", kToday, true, 4, "22221", 1000},
         CycleCase{"dayAfterTheFifth", 0, "Wednesday, 23 December 2026", {2026, 12, 24, 9, 0, 0}, true, 0, "10000", 100},
         CycleCase{"restOfTheFifthDay", 0, "Wednesday, 23 December 2026", kToday, false, 0, "00000", 0},
-        CycleCase{"clockTurnedBack", 2, "Friday, 25 December 2026", kToday, true, 0, "10000", 100},
+        // A clock moved back before the last gift's day is not a new day: the streak waits.
+        CycleCase{"clockTurnedBack", 2, "Friday, 25 December 2026", kToday, false, 2, "22000", 0},
+        CycleCase{"clockTurnedBackAYear", 1, "Friday, 24 December 2027", kToday, false, 1, "20000", 0},
+        // Written in German before the player's language changed (the panel reads under C).
+        CycleCase{"storedInGerman", 2, "Dienstag, 22 Dezember 2026", kToday, true, 2, "22100", 300},
+        CycleCase{"storedInGermanToday", 2, "Mittwoch, 23 Dezember 2026", kToday, false, 2, "22000", 0},
         CycleCase{"otherLocalesLongForm", 2, "Tuesday, December 22, 2026", kToday, true, 2, "22100", 300},
         CycleCase{"isoDate", 2, "2026-12-22", kToday, true, 2, "22100", 300},
         CycleCase{"garbledDate", 2, "Tu#sday, 2x December", kToday, true, 0, "10000", 100},
@@ -157,6 +165,53 @@ TEST_F(GiftFixture, DamagedStoredStateSaysSoInTheLog) {
     setToday(kToday);
     openPanel(panel());
     EXPECT_EQ(log.count("stored LastGiftDateTime 'not a day at all' is not a date"), 1);
+}
+
+// Two launches half an hour apart on one UTC day, the time zone or the language changed in
+// between (the zones 26 hours apart at most): one gift. The next UTC day the streak goes on.
+TEST_F(GiftFixture, ZoneAndLanguageChangesWithinOneDayGiveOneGift) {
+    struct Launch {
+        const char* zone;  // POSIX TZ: "UTC-14" is 14 hours east of UTC
+        const char* language;
+    };
+    const std::pair<Launch, Launch> cases[] = {
+        {{"UTC0", "C"}, {"UTC-14", "C"}},
+        {{"UTC-14", "C"}, {"UTC0", "C"}},
+        {{"UTC+12", "C"}, {"UTC-14", "C"}},
+        {{"UTC-14", "C"}, {"UTC+12", "C"}},
+        {{"UTC0", "de_DE.UTF-8"}, {"UTC0", "C"}},
+        {{"UTC0", "C"}, {"UTC0", "de_DE.UTF-8"}},
+        {{"UTC-14", "de_DE.UTF-8"}, {"UTC+12", "C"}},
+        {{"UTC+12", "C"}, {"UTC-14", "de_DE.UTF-8"}},
+    };
+    const char* savedTz = std::getenv("TZ");
+    const std::string tz = savedTz ? savedTz : "";
+    constexpr std::time_t kNoonUtc = 1798891200;  // Saturday, 2 January 2027, 12:00 UTC
+    auto launch = [&](const Launch& l, std::time_t at) {
+        ::setenv("TZ", l.zone, 1);
+        ::tzset();
+        ::setenv("LC_TIME", l.language, 1);
+        Dates::setInstant([at] { return at; });
+        PrefStore::close();
+        PrefStore::open(saves.path());
+        openPanel(panel());
+        if (gift().CanUserGetGift) tapTake(gift().DaysCount);
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::string(first.zone) + " " + first.language + " then " + second.zone + " " + second.language);
+        PrefStore::deleteAll();
+        SPrefs::SetInt(SaveKeys::acoin, 0);
+        launch(first, kNoonUtc);
+        EXPECT_EQ(purse(), 100);
+        launch(second, kNoonUtc + 1800);
+        EXPECT_EQ(purse(), 100) << "a second gift on the same day";
+        EXPECT_EQ(looks(), "20000");
+        launch(second, kNoonUtc + 86400);
+        EXPECT_EQ(purse(), 300) << "the next day gives day 2's gift";
+    }
+    if (savedTz) ::setenv("TZ", tz.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "ui/UiSystem.h"
 
 // A small gift panel: the controller on "Gift", five cells "Gift/Cells/CellN" with their day
-// and gift labels, overlays and take-gift button, the no-internet panel and `pl`.
+// and gift labels, overlays and take-gift button, the no-internet and waiting panels and `pl`.
 class GiftFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -24,6 +24,7 @@ protected:
     }
     void TearDown() override {
         Dates::setClock({});
+        Dates::setInstant({});
         GameFixture::TearDown();
     }
 
@@ -49,9 +50,10 @@ protected:
             {{"name": "Canvas", "components": [{{"type": "Canvas"}}]}},
             {{"name": "Gift", "components": [{{"type": "DailyGiftController", "LockeInActiveGifts": {2},
                "UseOnlineTime": {3}, "ChangeDayName": {0}, "ChangeGiftInfo": {1}, "MaxDayCount": 5,
-               "NoInternetMessage": "NoInternet", "pl": "Pl"{4}}}],
+               "NoInternetMessage": "NoInternet", "WaitingMessage": "Waiting", "pl": "Pl"{4}}}],
               "children": [{{"name": "Cells", "children": [{5}]}}]}},
             {{"name": "NoInternet", "active": false}},
+            {{"name": "Waiting", "active": false}},
             {{"name": "Pl"}}]}})",
                            dayNames, giftInfos, locked, online, url.empty() ? "" : fmt::format(R"(, "OnlineTimeUrl": "{}")", url),
                            cells);

@@ -60,8 +60,13 @@ TEST_F(OnlineGiftTest, ServicesDateIsToday) {
     openPanel(panel(true, true, true, service.url()));
     for (int i = 0; i < 5; ++i) engine().tick();
     EXPECT_FALSE(gift().CanUserGetGift) << "nothing can be taken while the service is asked";
+    // Meanwhile the cells show the streak and no take-gift button, and the panel says it waits.
+    EXPECT_EQ(looks(), "22000");
+    EXPECT_EQ(part(2, "Day").getComponent<Text>()->text, "3 День");
+    EXPECT_TRUE(engine().find("Waiting")->activeSelf());
     service.holdAnswer = false;
     runUntilSetUp();
+    EXPECT_FALSE(engine().find("Waiting")->activeSelf());
     ASSERT_TRUE(gift().setupDone());
     EXPECT_EQ(service.requests(), 1);
     EXPECT_FALSE(engine().find("NoInternet")->activeSelf());
@@ -70,6 +75,34 @@ TEST_F(OnlineGiftTest, ServicesDateIsToday) {
     EXPECT_TRUE(engine().find("Pl")->activeSelf()) << "pl follows the set-up's end";
     tapTake(2);
     EXPECT_EQ(purse(), 300);
+    // The gift is dated by the day that counted as today, the service's, not the local clock's
+    // (a week ahead): the next launch on the service's same day gives nothing.
+    EXPECT_EQ(PrefStore::getString("LastGiftDateTime"), "Wednesday, 23 December 2026");
+    openPanel(panel(true, true, true, service.url()));
+    runUntilSetUp();
+    ASSERT_TRUE(gift().setupDone());
+    EXPECT_FALSE(gift().CanUserGetGift);
+    EXPECT_EQ(looks(), "22200");
+    EXPECT_EQ(purse(), 300);
+}
+
+// The device's clock a day behind the service: one gift a day, not one a launch.
+TEST_F(OnlineGiftTest, AClockADayBehindTheServiceGivesOneGiftADay) {
+    storeGiftState(0, "Monday, 21 December 2026");
+    setToday({2026, 12, 22, 12, 0, 0});
+    LoopbackHttp service(LoopbackHttp::Mode::date, "2026-12-23T12:00:00Z");
+    int gifts = 0;
+    for (int launch = 0; launch < 3; ++launch) {
+        openPanel(panel(true, true, true, service.url()));
+        runUntilSetUp();
+        ASSERT_TRUE(gift().setupDone());
+        if (gift().CanUserGetGift) {
+            tapTake(gift().DaysCount);
+            ++gifts;
+        }
+    }
+    EXPECT_EQ(gifts, 1);
+    EXPECT_EQ(purse(), 100);
 }
 
 TEST_F(OnlineGiftTest, ServiceDatesTodayAsTheLastGiftWithholdsIt) {

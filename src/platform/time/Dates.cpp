@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <langinfo.h>
 #include <locale.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -14,6 +15,13 @@ std::function<DateTime()>& testClock() {
     static std::function<DateTime()> clock;
     return clock;
 }
+
+std::function<std::time_t()>& testInstant() {
+    static std::function<std::time_t()> instant;
+    return instant;
+}
+
+std::time_t momentNow() { return testInstant() ? testInstant()() : std::time(nullptr); }
 
 std::chrono::year_month_day toYmd(const DateTime& d) {
     return std::chrono::year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
@@ -65,6 +73,8 @@ std::wstring lower(std::wstring s, locale_t utf8) {
 struct NameTable {
     std::vector<std::pair<std::wstring, int>> months;  // lowercase name -> 1..12
     std::vector<std::wstring> weekdays;
+    // Languages that write a month as its number and a word ("12月", "12월"): the word.
+    std::vector<std::wstring> monthMarkers;
 
     void addFrom(locale_t names, locale_t utf8) {
         auto add = [&](nl_item item) {
@@ -76,7 +86,15 @@ struct NameTable {
             for (nl_item item : {static_cast<nl_item>(MON_1 + i), static_cast<nl_item>(ABMON_1 + i),
                                  static_cast<nl_item>(ALTMON_1 + i), static_cast<nl_item>(_NL_ABALTMON_1 + i)}) {
                 std::wstring w = add(item);
-                if (!w.empty()) months.emplace_back(std::move(w), i + 1);
+                if (w.empty()) continue;
+                size_t digits = 0;
+                while (digits < w.size() && w[digits] >= L'0' && w[digits] <= L'9') ++digits;
+                if (digits > 0 && digits < w.size()) {
+                    std::wstring marker = w.substr(digits);
+                    if (!isMarker(marker)) monthMarkers.push_back(std::move(marker));
+                    continue;
+                }
+                months.emplace_back(std::move(w), i + 1);
             }
         }
         for (int i = 0; i < 7; ++i) {
@@ -91,6 +109,11 @@ struct NameTable {
             if (name == w) return m;
         if (w == L"sept") return 9;
         return 0;
+    }
+    bool isMarker(const std::wstring& w) const {
+        for (const auto& m : monthMarkers)
+            if (m == w) return true;
+        return false;
     }
     bool weekday(const std::wstring& w) const {
         for (const auto& name : weekdays)
@@ -153,10 +176,20 @@ bool isUtcWord(const std::wstring& w) { return w == L"z" || w == L"utc" || w == 
 
 DateTime Dates::now() {
     if (testClock()) return testClock()();
-    return localFromTime(std::time(nullptr));
+    return localFromTime(momentNow());
+}
+
+DateTime Dates::utcNow() {
+    if (testClock()) return testClock()();
+    const std::time_t t = momentNow();
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
 }
 
 void Dates::setClock(std::function<DateTime()> clock) { testClock() = std::move(clock); }
+
+void Dates::setInstant(std::function<std::time_t()> instant) { testInstant() = std::move(instant); }
 
 DateTime Dates::localFromTime(std::time_t t) {
     std::tm tm{};
@@ -177,10 +210,14 @@ bool Dates::sameDate(const DateTime& a, const DateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
+bool Dates::dateBefore(const DateTime& a, const DateTime& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
 DateTime Dates::dateOnly(const DateTime& d) { return DateTime{d.year, d.month, d.day, 0, 0, 0}; }
 
-std::string Dates::longDate(const DateTime& d) {
-    Locale names(LC_TIME_MASK, "");
+std::string Dates::longDate(const DateTime& d, const std::string& language) {
+    Locale names(LC_TIME_MASK, language.c_str());
     std::tm tm{};
     tm.tm_year = d.year - 1900;
     tm.tm_mon = d.month - 1;
@@ -191,17 +228,77 @@ std::string Dates::longDate(const DateTime& d) {
     return std::string(buf, n);
 }
 
+namespace {
+
+// The languages whose names a stored date may use besides the player's own and English: the
+// locales of these languages that are installed on the machine, looked up once.
+constexpr const char* kOtherLanguages[] = {
+    "ar_EG", "bg_BG", "ca_ES", "cs_CZ", "da_DK", "de_DE", "de_AT", "de_CH", "el_GR", "es_ES", "es_MX", "et_EE",
+    "eu_ES", "fa_IR", "fi_FI", "fr_FR", "fr_CA", "ga_IE", "gl_ES", "he_IL", "hi_IN", "hr_HR", "hu_HU", "id_ID",
+    "is_IS", "it_IT", "ja_JP", "ka_GE", "kk_KZ", "ko_KR", "lt_LT", "lv_LV", "mk_MK", "ms_MY", "nb_NO", "nl_NL",
+    "nn_NO", "pl_PL", "pt_BR", "pt_PT", "ro_RO", "ru_RU", "sk_SK", "sl_SI", "sq_AL", "sr_RS", "sv_SE", "th_TH",
+    "tr_TR", "uk_UA", "uz_UZ", "vi_VN", "zh_CN", "zh_TW"};
+
+struct Language {
+    std::string locale;
+    NameTable names;
+};
+
+const std::vector<Language>& otherLanguages() {
+    static const std::vector<Language> languages = [] {
+        std::vector<Language> out;
+        Locale utf8(LC_ALL_MASK, "C.UTF-8");
+        for (const char* name : kOtherLanguages) {
+            const std::string locale = std::string(name) + ".UTF-8";
+            const locale_t handle = newlocale(LC_TIME_MASK, locale.c_str(), nullptr);
+            if (!handle) continue;  // not installed
+            Language l{locale, {}};
+            l.names.addFrom(handle, utf8.handle);
+            freelocale(handle);
+            out.push_back(std::move(l));
+        }
+        return out;
+    }();
+    return languages;
+}
+
+std::optional<ParsedDate> parseWith(const std::vector<Token>& tokens, const NameTable& names);
+
+}  // namespace
+
 std::optional<ParsedDate> Dates::parse(std::string_view text) {
     Locale utf8(LC_ALL_MASK, "C.UTF-8");
     Locale player(LC_TIME_MASK, "");
     Locale english(LC_TIME_MASK, "C");
-    NameTable names;
-    names.addFrom(player.handle, utf8.handle);
-    names.addFrom(english.handle, utf8.handle);
-
     std::vector<Token> tokens;
     if (!tokenize(widen(text, utf8.handle), utf8.handle, tokens)) return std::nullopt;
 
+    // One language at a time, so that the language of the names is known and two languages'
+    // words for different months never meet; the player's own first, then English, then the two
+    // together (an English month in a text of the player's), then every other installed one.
+    NameTable own, en, both;
+    own.addFrom(player.handle, utf8.handle);
+    en.addFrom(english.handle, utf8.handle);
+    both.addFrom(player.handle, utf8.handle);
+    both.addFrom(english.handle, utf8.handle);
+    if (auto p = parseWith(tokens, own)) return p;
+    if (auto p = parseWith(tokens, en)) {
+        p->language = "C";
+        return p;
+    }
+    if (auto p = parseWith(tokens, both)) return p;
+    for (const Language& l : otherLanguages()) {
+        if (auto p = parseWith(tokens, l.names)) {
+            p->language = l.locale;
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<ParsedDate> parseWith(const std::vector<Token>& tokens, const NameTable& names) {
     ParsedDate out;
     int month = 0;
     bool haveTime = false, pm = false, am = false;
@@ -221,6 +318,14 @@ std::optional<ParsedDate> Dates::parse(std::string_view text) {
             } else if (!names.weekday(t.text) && !isFiller(t.text)) {
                 return std::nullopt;
             }
+            continue;
+        }
+        // A month written as its number and the language's word for month ("12月").
+        if (i + 1 < tokens.size() && !tokens[i + 1].number && tokens[i + 1].sepBefore == 0 &&
+            names.isMarker(tokens[i + 1].text)) {
+            if (month || t.value < 1 || t.value > 12) return std::nullopt;
+            month = t.value;
+            ++i;
             continue;
         }
         const bool timeFollows = i + 1 < tokens.size() && tokens[i + 1].number && tokens[i + 1].sepBefore == L':';
@@ -285,10 +390,25 @@ std::optional<ParsedDate> Dates::parse(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
 DateTime Dates::toLocal(const ParsedDate& p) {
     if (!p.utcOffsetMinutes) return p.value;
     using namespace std::chrono;
     const sys_seconds utc = sys_days{toYmd(p.value)} + hours{p.value.hour} + minutes{p.value.minute} +
                             seconds{p.value.second} - minutes{*p.utcOffsetMinutes};
     return localFromTime(static_cast<std::time_t>(utc.time_since_epoch().count()));
+}
+
+DateTime Dates::toUtc(const ParsedDate& p) {
+    if (!p.utcOffsetMinutes) return p.value;
+    using namespace std::chrono;
+    const sys_seconds utc = sys_days{toYmd(p.value)} + hours{p.value.hour} + minutes{p.value.minute} +
+                            seconds{p.value.second} - minutes{*p.utcOffsetMinutes};
+    const sys_days day = floor<days>(utc);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> time{utc - day};
+    return DateTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+                    static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
 }

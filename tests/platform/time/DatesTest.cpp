@@ -151,4 +151,40 @@ TEST(DatesTest, TestClockStandsInForTheLocalClock) {
     EXPECT_GE(Dates::now().year, 2024);
 }
 
+// A long date written in German reads back after the player switched to English (or C), says
+// which language it was in, and is written again in that language.
+TEST(DatesTest, ALongDateReadsWhateverLanguageWroteIt) {
+    const DateTime day{2027, 1, 2};
+    std::string german;
+    {
+        LocaleScope de("de_DE.UTF-8");
+        german = Dates::longDate(day);
+    }
+    ASSERT_EQ(german, "Samstag, 2 Januar 2027");
+    LocaleScope english("C");
+    const auto p = Dates::parse(german);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->value, day);
+    EXPECT_EQ(p->language, "de_DE.UTF-8");
+    EXPECT_EQ(Dates::longDate(day, p->language), german);
+    // The player's own and English say so too.
+    EXPECT_EQ(Dates::parse("Saturday, 2 January 2027")->language, "");
+    EXPECT_EQ(Dates::parse("2027-01-02")->language, "");
+    {
+        LocaleScope de("de_DE.UTF-8");
+        EXPECT_EQ(Dates::parse("Saturday, 2 January 2027")->language, "C");
+        EXPECT_EQ(Dates::parse(german)->language, "");
+    }
+}
+
+// UTC is what the zone says it is from.
+TEST(DatesTest, ZonedTimeInUtc) {
+    const auto p = Dates::parse("2027-01-01T01:30:00+03:00");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Dates::toUtc(*p), (DateTime{2026, 12, 31, 22, 30, 0}));
+    const auto plain = Dates::parse("2027-01-01 01:30");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Dates::toUtc(*plain), (DateTime{2027, 1, 1, 1, 30, 0}));
+}
+
 }  // namespace
