@@ -18,6 +18,10 @@ constexpr float kBehindTheLine = -0.5f;
 // 3 x dt, the rig trailed a hero dropping from a long flight by several units and he fell out of
 // the bottom of the picture. Coming down, the rig keeps within this height above him.
 constexpr float kMostAboveTheHero = 0.5f;
+// The chase and the catch ease `distance`, the rig's offset from the hero as the follow keeps it,
+// not the rig's own z: that held the offset only while he stood at z = 0, and as a physics body
+// he drifts a few tenths either way, which each frame's ease added again, magnified by the frame
+// rate (the view stood from 0.8 to 5.5 behind a caught hero instead of 3.9).
 
 Rigidbody& bodyOf(const SceneObject& o) {
     Rigidbody* body = o.getComponent<Rigidbody>();
@@ -60,7 +64,8 @@ void GuardFollow::update() {
 
     if (die && !jPuck) {
         asr->setEnabled(false);
-        distance = math::lerp(transform().position().z, 3.6f, speed * 0.5f * dt);
+        // Caught in a chase, the chase's own ease below is the one kept.
+        if (!ControllerState::guardGo) distance = math::lerp(distance, 3.6f, speed * 0.5f * dt);
         posCamera.x = target->transform().position().x - 0.3f;
         if (ControllerState::guardGo) {
             guard().play("killTarvikGuard2");
@@ -75,7 +80,7 @@ void GuardFollow::update() {
 
 void GuardFollow::GuardGo() {
     xx = true;
-    distance = math::lerp(transform().position().z, 2.5f, GenerationState::speed * Time::deltaTime());
+    distance = math::lerp(distance, 2.5f, GenerationState::speed * Time::deltaTime());
 }
 
 void GuardFollow::lateUpdate() {

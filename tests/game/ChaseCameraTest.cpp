@@ -87,4 +87,28 @@ TEST_F(ChaseCameraTest, TheHeroStaysInViewThroughALongFlightInASideLane) {
     }
 }
 
+// At a catch the rig eases to 3.6 behind the hero wherever the crash left his body, at any
+// frame rate (the view then stands 3.9 behind him).
+TEST_F(ChaseCameraTest, AtACatchTheRigStandsItsDistanceFromTheHero) {
+    for (const float dt : {1.0f / 20.0f, 1.0f / 60.0f, 1.0f / 240.0f}) {
+        for (const uint64_t seed : {3u, 5u}) {
+            SCOPED_TRACE("frame time " + std::to_string(dt) + ", seed " + std::to_string(seed));
+            restart(seed);
+            engine().setFixedFrameTime(dt);
+            loadScene("game");
+            SceneObject* hero = engine().findWithTag("Player");
+            SceneObject* rig = engine().find("CameraRig");
+            ASSERT_TRUE(hero && rig);
+            engine().runSeconds(3.0);
+            ControllerState::guardGo = false;  // as when the run's first chase is over
+            // Nobody swipes: he runs into the first obstacle in his lane.
+            for (int i = 0; i < static_cast<int>(60.0f / dt) && !ControllerState::die; ++i) engine().tick();
+            ASSERT_TRUE(ControllerState::die);
+            engine().runSeconds(2.5);
+            EXPECT_NEAR(rig->transform().position().z - hero->transform().position().z, 3.6f, 0.05f)
+                << "the hero at z " << hero->transform().position().z;
+        }
+    }
+}
+
 }  // namespace

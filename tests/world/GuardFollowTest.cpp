@@ -78,6 +78,7 @@ TEST_F(GuardFollowTest, RigEasesItsAnglesTowardsThePitch) {
 
 // With speed 10 and 1/60 s frames the chase closes one sixth of the gap to 2.5 each frame, and
 // nothing moves the distance back when the chase ends. Flight, and death in flight, leave it.
+// The distance is the rig's offset from the hero, wherever his body has drifted along z.
 TEST_F(GuardFollowTest, ChaseAndCatchMoveTheDistance) {
     struct Row {
         const char* name;
@@ -99,6 +100,7 @@ TEST_F(GuardFollowTest, ChaseAndCatchMoveTheDistance) {
         SCOPED_TRACE(r.name);
         resetRunState();
         load();
+        hero->transform().setPosition(Vec3(0.0f, 0.0f, 0.3f));  // nudged off his place
         engine().runFrames(1);
         ControllerState::guardGo = r.guardGo;
         ControllerState::die = r.die;
@@ -110,7 +112,7 @@ TEST_F(GuardFollowTest, ChaseAndCatchMoveTheDistance) {
             // Once the catch after a chase has played, the update does nothing more.
             if (!(r.yy && frame > 0)) d += (r.goal - d) * r.fraction;
             EXPECT_NEAR(follow->distance, d, 1e-4f) << "frame " << frame;
-            EXPECT_NEAR(rigPos().z, d, 1e-4f);
+            EXPECT_NEAR(rigPos().z, 0.3f + d, 1e-4f);
         }
         EXPECT_EQ(follow->yy, r.yy);
         for (const char* clip : {"killTarvikGuard", "killTarvikGuard2"})
