@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include <fmt/format.h>
@@ -58,6 +59,15 @@ constexpr float kHookahTime = 8.0f;      // seconds of the hookah's flicker
 constexpr float kFlightGravityFrom = 0.97f;  // seconds into a flight when the hero hovers
 constexpr float kRunGravity = -15.0f;
 constexpr float kFlightGravity = -9.8f;
+constexpr float kFlightLift = 10.0f;         // the carpet's upward velocity change at the pick-up
+// The hover climbs on at the upward speed the rise has 0.97 s in. The body's speed in the frame
+// that happened to pass 0.97 s hung on the frame rate: the same flight peaked at 7.3, 14.9 and
+// 25.3 units at 20, 60 and 240 frames a second.
+constexpr float kHoverClimb = kFlightLift + kFlightGravity * kFlightGravityFrom;
+// The flight pays one coin a frame at 60 frames a second: that many a second at any rate.
+constexpr float kFlightCoinsPerSecond = 60.0f;
+// The track runs this many times as fast during a flight.
+constexpr float kFlightTrackFactor = 3.0f;
 // Far below anything of the street: a hero down here has left it and can never come back.
 constexpr float kBelowTheStreet = -10.0f;
 
@@ -75,13 +85,17 @@ float durationOfLevel(int level) {
     }
 }
 
-// Every layer but the pick-ups' and the hero's zones' (triggers he never stands on).
-int notPickUps() {
+// Every layer but those named.
+int allLayersBut(std::initializer_list<const char*> names) {
     int mask = -1;
-    for (const char* name : {"Pickup", "Zone"})
+    for (const char* name : names)
         if (const int layer = Layers::nameToLayer(name); layer >= 0) mask &= ~(1 << layer);
     return mask;
 }
+// Without the pick-ups' and the hero's zones' triggers, which he never stands on.
+int notPickUps() { return allLayersBut({"Pickup", "Zone"}); }
+// The street alone: without the hero, his zones and the pick-ups.
+int streetOnly() { return allLayersBut({"Runa-Hero", "Pickup", "Zone"}); }
 
 bool isObstacle(const SceneObject& o) { return o.compareTag("blocks") || o.compareTag("otherblock"); }
 constexpr float kCrouchTime = 0.5f;
@@ -252,8 +266,15 @@ void Controller::flight() {
     timer8 += Time::deltaTime();
     kover->setActive(true);
     Physics::setGravity(Vec3(0.0f, kFlightGravity, 0.0f));
-    // Hovering: the hero keeps the vertical velocity he has.
-    if (timer8 >= kFlightGravityFrom && timer8 < jPuckTime) body().setUseGravity(false);
+    if (timer8 >= kFlightGravityFrom && timer8 < jPuckTime) {
+        Rigidbody& b = body();
+        if (b.useGravity) {  // the hover begins
+            Vec3 v = b.velocity();
+            v.y = kHoverClimb;
+            b.setVelocity(v);
+        }
+        b.setUseGravity(false);
+    }
     if (timer8 < jPuckTime) return;
     timer8 = 0.0f;
     jPuck = false;
@@ -325,8 +346,14 @@ void Controller::keys() {
 }
 
 void Controller::obstacleProbe() {
+    // The street has come this far since the last probe: the ray starts that far behind its
+    // origin, so that an obstacle thinner than a frame's travel (a carpet at 20 frames a second)
+    // is met all the same. What it passes behind the origin only counts if it enters it there,
+    // and the hero's own body, which the longer ray may cross, is left out.
+    const float travelled = GenerationState::speed * (jPuck ? kFlightTrackFactor : 1.0f) * Time::deltaTime();
+    const Vec3 from = dieRay->transform().position() - kForward * travelled;
     RaycastHit hit;
-    if (!Physics::raycast(dieRay->transform().position(), kForward, hit, kObstacleProbeLength)) return;
+    if (!Physics::raycast(from, kForward, hit, travelled + kObstacleProbeLength, streetOnly())) return;
     if (!isObstacle(hit.collider->object())) return;
     if (roundLife >= 1 && !lifesave) {
         // A lamp in hand: the run waits for the player to spend it.
@@ -403,7 +430,7 @@ void Controller::pickUpProbe() {
         else magnetOn = true;
     } else if (found.compareTag("jetPuck")) {
         spawn(prefJpuckDie, raised);
-        body().addForce(Vec3(0.0f, 10.0f, 0.0f), Rigidbody::ForceMode::VelocityChange);
+        body().addForce(Vec3(0.0f, kFlightLift, 0.0f), Rigidbody::ForceMode::VelocityChange);
         playOnAm(jetSound);
         Engine::get().destroy(found);
         jPuck = true;
@@ -426,7 +453,13 @@ void Controller::pickUpProbe() {
 }
 
 void Controller::flightCoins() {
-    if (jPuck && !die) coinCount = saturatingAdd(coinCount, 1);  // one a frame, never doubled
+    if (!jPuck || die) return;
+    // A fixed rate a second, never doubled; what a frame earns beyond whole coins waits for the
+    // next (the margin keeps a frame of 1/60 s, as the clock rounds it, at one coin).
+    flightCoinsOwed += Time::deltaTime() * kFlightCoinsPerSecond;
+    const int paid = static_cast<int>(flightCoinsOwed + 1e-3f);
+    coinCount = saturatingAdd(coinCount, paid);
+    flightCoinsOwed -= static_cast<float>(paid);
 }
 
 void Controller::BoteOn() {

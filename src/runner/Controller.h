@@ -89,6 +89,7 @@ public:
     int VazaCount = 0;
     int ZmeyCount = 0;
     float timer8 = 0.0f;                  // seconds of the current flight
+    float flightCoinsOwed = 0.0f;         // flight coins earned and not yet paid (under one)
     bool narik = false;                   // the hookah flicker is running
     float lt = 0.0f;                      // seconds of the flicker
     Ref<AudioSource> am;                  // on the object tagged "coinrot": pick-up sounds

@@ -15,7 +15,8 @@ void Footsteps::update() {
     if (Physics::raycast(transform().position(), Vec3(0.0f, -1.0f, 0.0f), hit, kProbeLength))
         curMat = hit.collider->object().tag();
 
-    if (!ControllerState::isGround || crouch || !steps || ControllerState::die) return;
+    // Flying on the carpet he is off the ground, although nothing clears isGround for it.
+    if (!ControllerState::isGround || crouch || !steps || ControllerState::die || ControllerState::jPuck) return;
     if (curMat == "ground") {
         startRoutine(Run(way));
     } else if (curMat == "jumper") {

@@ -756,7 +756,8 @@ TEST_F(ControllerTest, ThePickUpProbeTakesWhatLiesAhead) {
         {"mag", false, 0, 0, true, false, false, false, false},
         {"x2", false, 0, 0, false, true, false, false, false},
         {"bote", false, 0, 0, false, false, true, false, false},
-        {"jetPuck", false, 1, 0, false, false, false, true, false},  // the flight's first coin
+        // The flight pays 60 coins a second: 0.94 of one in this frame, the first whole one in the next.
+        {"jetPuck", false, 0, 0, false, false, false, true, false},
         {"kalyan", false, 0, 0, false, false, false, false, true},
         {"otherblock", false, 0, 0, false, false, false, false, false},  // not a pick-up
     };
@@ -784,7 +785,7 @@ TEST_F(ControllerTest, ThePickUpProbeTakesWhatLiesAhead) {
         const int coins = Controller::coinCount;
         tick();  // removed after the frame's updates: nothing is taken twice
         EXPECT_EQ(engine().find("PickUp") == nullptr, taken);
-        EXPECT_EQ(Controller::coinCount - coins, k.flight ? 1 : 0) << "a flight frame adds one coin";
+        EXPECT_EQ(Controller::coinCount - coins, k.flight ? 1 : 0) << "the flight's first coin";
         if (std::string(k.tag) == "coin") EXPECT_FLOAT_EQ(c->am->volume, 0.1f);
     }
 }
