@@ -2,6 +2,7 @@
 // a second, each until the hero dies or ten minutes have passed. Prints each run's length, its
 // coins, and the median and the shortest run:
 //   build/release/bot_runs_bench
+// BD_BOT_SKILL=S plays the bot at that skill (0 to 1) instead, as --bot-skill S does.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,8 @@ Result play(uint64_t seed) {
     opts.headless = true;
     opts.dataDir = data.path();
     opts.bot = true;
+    if (const char* skill = std::getenv("BD_BOT_SKILL")) opts.botSkill = std::strtof(skill, nullptr);
+    opts.seed = seed;
     AppOptions::setCurrent(opts);
     std::string error;
     Result res;

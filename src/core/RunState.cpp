@@ -1,6 +1,6 @@
 #include "core/RunState.h"
 
-void resetRunState() {
+void resetRunFields() {
     ControllerState::coinCount = 0;
     ControllerState::coinsAll = 0;
     ControllerState::isGround = false;
@@ -29,6 +29,10 @@ void resetRunState() {
     GenerationState::isStart = false;
 
     PauseMenuState::Pause = false;
+}
+
+void resetRunState() {
+    resetRunFields();
     MainMenuState::unLock = false;
     audioMState::muted = false;
     audioMState::ismut = false;

@@ -64,3 +64,7 @@ struct AdsManagerState {
 
 // Puts every field back to its program-start value (tests).
 void resetRunState();
+// Puts the hero's, the track's fields and Pause back to their program-start values: every run
+// starts from the same state, whatever the run before it left there, so a run recorded after
+// others replays alike in a new process.
+void resetRunFields();

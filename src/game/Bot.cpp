@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "app/AppOptions.h"
 #include "app/Engine.h"
 #include "input/Input.h"
 #include "input/InputInjector.h"
@@ -29,6 +31,17 @@ int notTheHero() { return ~(layerBit("Runa-Hero") | layerBit("Zone") | layerBit(
 int pickups() { return layerBit("Pickup"); }
 }  // namespace
 
+Bot::Skill Bot::Skill::at(float s) {
+    const float u = 1.0f - std::clamp(s, 0.0f, 1.0f);  // how unskilled
+    return Skill{0.08f + 0.2f * u, 0.1f + 0.2f * u, 0.01f + 0.06f * u, 0.002f + 0.02f * u};
+}
+
+void Bot::awake() {
+    const AppOptions& o = AppOptions::current();
+    if (o.botSkill) skill_ = Skill::at(*o.botSkill);
+    rng_.seed(static_cast<std::mt19937::result_type>(o.seed.value_or(0) * 40503u + 977u));
+}
+
 void Bot::start() {
     hero_ = Engine::get().findWithTag("Player");
     if (SceneObject* h = hero_.get()) {
@@ -37,9 +50,28 @@ void Bot::start() {
 }
 
 namespace {
+// What the bot reads a lane by; any other trigger (the zone across the street that sets off the
+// barrel cart) only says where something happens, and the ray goes on past it.
+bool meaningful(const RaycastHit& h) {
+    if (!h.collider->isTrigger) return true;
+    const std::string& t = h.object().tag();
+    return t == "blocks" || t == "otherblock" || t == "koll" || t == "jumper" || t == "ground";
+}
+
 // The nearest hit of a ray down a lane that is not the hero himself.
 bool castAhead(const Vec3& origin, float length, RaycastHit& hit) {
-    return Physics::raycast(origin, Vec3(0, 0, 1), hit, length, notTheHero()) && hit.collider;
+    float travelled = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 from = origin + Vec3(0, 0, travelled);
+        if (!Physics::raycast(from, Vec3(0, 0, 1), hit, length - travelled, notTheHero()) || !hit.collider) return false;
+        if (meaningful(hit)) {
+            hit.distance += travelled;
+            return true;
+        }
+        travelled += hit.distance + 0.05f;
+        if (travelled >= length) return false;
+    }
+    return false;
 }
 }  // namespace
 
@@ -93,7 +125,7 @@ Bot::LaneView Bot::look(int lane, float baseY) const {
     return v;
 }
 
-Bot::Move Bot::choose() const {
+Bot::Move Bot::choose(float lead) const {
     SceneObject* h = hero_.get();
     if (!h || Controller::die || Controller::jPuck) return Move::None;
     const float speed = GenerationState::speed;
@@ -105,10 +137,17 @@ Bot::Move Bot::choose() const {
     // street has brought his lane by then: what counts is what stands on the road ahead, which
     // rays cast at his own height pass over.
     const bool comingDown = p.y > kAboveTheStreet;
-    const LaneView here = look(lane, comingDown ? 0.0f : p.y - 0.1f);
+    // What the street will be by the time the hand moves: every distance that much shorter.
+    const float ahead = lead * speed;
+    auto later = [&](LaneView v) {
+        v.distance -= ahead;
+        v.coin -= ahead;
+        return v;
+    };
+    const LaneView here = later(look(lane, comingDown ? 0.0f : p.y - 0.1f));
     // Seen from the road as well when he runs along a cart: what waits where he comes down.
     if (p.y > 0.6f && !comingDown) {
-        const LaneView road = look(lane, 0.0f);
+        const LaneView road = later(look(lane, 0.0f));
         if (road.threat != Threat::None && road.distance < here.distance) {
             // Only a wall matters from up there; a jump or a roll is dealt with once down.
             if (road.threat == Threat::Wall) return Move::None;
@@ -130,7 +169,7 @@ Bot::Move Bot::choose() const {
     for (int dir : {-1, 1}) {
         const int other = lane + dir;
         if (other < -1 || other > 1) continue;
-        const LaneView& v = side[dir > 0] = look(other, 0.0f);
+        const LaneView& v = side[dir > 0] = later(look(other, 0.0f));
         if (v.alongside) continue;
         float score = (v.threat == Threat::None ? lookAhead + 4.0f : v.distance);
         if (v.coin < 8.0f) score += 2.0f;
@@ -198,8 +237,40 @@ void Bot::update() {
         swipeFrame_ = 0;
         return;
     }
+    if (skill_ && pending_ != Move::None) {
+        pendingIn_ -= Time::deltaTime();
+        if (pendingIn_ > 0.0f) return;
+        beginSwipe(std::exchange(pending_, Move::None));
+        return;
+    }
+    if (unready_ > 0.0f) {
+        unready_ -= Time::deltaTime();
+        return;
+    }
     sinceDecision_ += Time::deltaTime();
     if (sinceDecision_ < decideEvery) return;
     sinceDecision_ = 0.0f;
-    beginSwipe(choose());
+    if (!skill_) {
+        beginSwipe(choose(0.0f));
+        return;
+    }
+    react(choose(skill_->reaction));
+}
+
+void Bot::react(Move m) {
+    if (m == Move::None) return;
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    if (unit(rng_) < skill_->missChance) {
+        ++missed_;
+        unready_ = 0.3f + 0.4f * unit(rng_);
+        return;
+    }
+    std::normal_distribution<float> spread(1.0f, skill_->spread);
+    float delay = skill_->reaction * std::max(0.3f, spread(rng_));
+    if (unit(rng_) < skill_->lateChance) {
+        ++late_;
+        delay += 0.15f + 0.25f * unit(rng_);
+    }
+    pending_ = m;
+    pendingIn_ = delay;
 }

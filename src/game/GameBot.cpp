@@ -120,10 +120,20 @@ bool GameBot::inRun() {
     if (!controller) return false;
     menuSeen_ = false;
     if (Button* revive = shownOperation("SavedLife")) {
+        // A person of some skill spends a lamp on a run worth going on with, now and then.
+        if (!reviveDecided_) {
+            reviveDecided_ = true;
+            const auto skill = AppOptions::current().botSkill;
+            takeRevive_ = !skill || std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < 0.3f + 0.6f * *skill;
+            if (!takeRevive_) ++revivesDeclined_;
+        }
+        if (!takeRevive_) return true;
         tap(*revive);
         ++revives_;
+        reviveDecided_ = false;
         return true;
     }
+    reviveDecided_ = false;
     if (SceneObject* results = controller->gameOv.get(); results && results->activeInHierarchy()) {
         // Read the run's results as shown, then back to the menu.
         if (PauseMenu* hud = firstInScene<PauseMenu>(engine)) {

@@ -12,7 +12,8 @@ class Button;
 // Plays the game around the runs the way a player does (--bot), beside `Bot`, which plays the
 // run itself: it closes an advert that covers the screen, takes the daily gift when one is ready
 // and otherwise closes the gift panel, now and then opens the shop to buy and wear something or
-// buy an upgrade, presses start, takes the revive when it holds a lamp, reads the results and
+// buy an upgrade, presses start, takes the revive when it holds a lamp (with a skill, only now and
+// then: the better the player, the likelier), reads the results and
 // goes back to the menu. It only taps what is on screen, with the touches a finger makes, so
 // whatever it does a player could do by hand. Its choices come from its own generator, seeded
 // from --seed, so the same seed and frame time give the same session.
@@ -26,9 +27,11 @@ public:
 
     // What it has done, for the summary of a headless run.
     int gifts() const { return gifts_; }
+    int menuVisits() const { return menuVisits_; }
     int shopVisits() const { return shopVisits_; }
     int upgradesBought() const { return upgradesBought_; }
     int revives() const { return revives_; }
+    int revivesDeclined() const { return revivesDeclined_; }
     int advertsClosed() const { return advertsClosed_; }
     int resultsRead() const { return resultsRead_; }
     // The last results panel as shown: coins and metres.
@@ -62,6 +65,9 @@ private:
     int shopVisits_ = 0;
     int upgradesBought_ = 0;
     int revives_ = 0;
+    int revivesDeclined_ = 0;
+    bool reviveDecided_ = false;  // this revive offer has been weighed
+    bool takeRevive_ = false;
     int advertsClosed_ = 0;
     int resultsRead_ = 0;
     std::string lastCoins_;

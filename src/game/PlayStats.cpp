@@ -9,6 +9,7 @@
 #include "app/Engine.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
+#include "log/Log.h"
 #include "runner/Controller.h"
 #include "time/Time.h"
 
@@ -38,12 +39,30 @@ int PlayStats::ownedCount() {
     return n;
 }
 
+void PlayStats::checkPurse() {
+    if (!storeOpen_) return;
+    ++purseChecks_;
+    const long expected = purseAtStart_ + coinsGained_ + coinsBanked_ - coinsSpent_;
+    const int now = readPurse();
+    if (now == expected) return;
+    ++purseMismatches_;
+    Log::error(fmt::format("The purse after run {} holds {} coins, but {} at the start + {} gained + {} banked - {} spent make {}",
+                           runs_, now, purseAtStart_, coinsGained_, coinsBanked_, coinsSpent_, expected));
+}
+
 void PlayStats::sceneStarted(Engine& engine) {
+    // A run that has just ended (its scene has gone): what the purse holds must add up.
+    if (hero_ || hadHero_) {
+        followPurse();
+        checkPurse();
+    }
+    hadHero_ = false;
     hero_ = {};
     resultOpen_ = false;
     SceneObject* hero = engine.findWithTag("Player");
     if (!hero || !hero->getComponent<Controller>()) return;
     hero_ = hero;
+    hadHero_ = true;
     // The new hero has not started yet: `die` still holds the last run's death until he does.
     wasDead_ = ControllerState::die;
     runStartedAt_ = Time::time();
@@ -106,6 +125,8 @@ void PlayStats::addTo(nlohmann::json& summary) {
     nlohmann::json results = nlohmann::json::array();
     for (const RunResult& r : results_) results.push_back({{"coins", r.coins}, {"metres", r.metres}});
     summary["runResults"] = results;
+    summary["purseChecks"] = purseChecks_;
+    summary["purseMismatches"] = purseMismatches_;
     if (storeOpen_) {
         summary["purseAtStart"] = purseAtStart_;
         summary["purse"] = readPurse();

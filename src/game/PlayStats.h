@@ -33,11 +33,15 @@ private:
     void death();
     // Reads the purse and files a change outside a death as a gift (more) or a purchase (less).
     void followPurse();
+    // After every run: the purse must hold the start plus what was gained, banked and spent; a
+    // purse that does not is logged as an error and counted.
+    void checkPurse();
     // Owned wardrobe items plus upgrade levels: one more for every purchase.
     static int ownedCount();
 
     int seenLoads_ = -1;
     Ref<SceneObject> hero_;    // the hero of the current run, none outside a run
+    bool hadHero_ = false;     // the scene that has just gone was a run
     bool wasDead_ = false;
     double runStartedAt_ = 0;  // simulated seconds
     int runs_ = 0;
@@ -59,4 +63,6 @@ private:
     };
     std::vector<RunResult> results_;
     bool resultOpen_ = false;  // the current run's death is in results_.back()
+    int purseChecks_ = 0;
+    int purseMismatches_ = 0;
 };

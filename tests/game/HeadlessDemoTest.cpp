@@ -41,6 +41,26 @@ TEST(HeadlessDemo, PlaysFromTheMenuAndReportsEveryTenSeconds) {
     EXPECT_EQ(lines, 4) << out;
 }
 
+// scripts/play's demo without a display: ten simulated minutes at the demo's skill go round the
+// whole game more than once.
+TEST(HeadlessDemo, TenMinutesAtTheDemoSkillGoRoundTheWholeGame) {
+    TempDir data;
+    const GameRun r = runGame({"--headless", "--bot-skill", "0.5", "--seconds", "600", "--seed", "1", "--data-dir",
+                               data.path().string()},
+                              300);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto s = nlohmann::json::parse(r.lastLine(), nullptr, false);
+    ASSERT_TRUE(s.is_object()) << r.out;
+    EXPECT_GE(s["deaths"].get<int>(), 2) << s;
+    EXPECT_GE(s["runs"].get<int>(), 3) << s;
+    EXPECT_GE(s["resultsRead"].get<int>(), 2) << s;
+    EXPECT_GE(s["menuVisits"].get<int>(), 3) << s;
+    EXPECT_EQ(s["giftsTaken"], 1) << s;
+    EXPECT_GE(s["shopVisits"].get<int>(), 1) << s;
+    EXPECT_EQ(s["purseMismatches"], 0) << s;
+    EXPECT_EQ(s["errors"], 0) << s;
+}
+
 TEST(HeadlessDemo, TheSameSeedPlaysTheSameSession) {
     const nlohmann::json first = demo(21);
     EXPECT_EQ(demo(21), first);

@@ -63,7 +63,9 @@ nlohmann::json playSoak(double seconds, uint64_t seed, int limitSeconds) {
     nlohmann::json result;
     [&] {
     TempDir data;
-    const GameRun r = runGame({"--headless", "--bot", "--seconds", std::to_string(seconds), "--fixed-dt",
+    // The bot at the demo's skill: runs end, so the session goes through deaths, results, the
+    // menu and the shop again and again.
+    const GameRun r = runGame({"--headless", "--bot-skill", "0.5", "--seconds", std::to_string(seconds), "--fixed-dt",
                                std::to_string(1.0 / 60.0), "--seed", std::to_string(seed), "--data-dir",
                                data.path().string()},
                               limitSeconds);
@@ -76,6 +78,9 @@ nlohmann::json playSoak(double seconds, uint64_t seed, int limitSeconds) {
     EXPECT_NEAR(summary["seconds"].get<double>(), seconds, 0.05);
     EXPECT_EQ(summary["errors"], 0) << "log:\n" << log;
     EXPECT_GE(summary["runs"].get<int>(), 1);
+    // After every run the purse added up (each check that failed is an error line as well).
+    EXPECT_EQ(summary["purseMismatches"], 0);
+    EXPECT_GE(summary["purseChecks"].get<int>(), summary["runs"].get<int>() - 1);
 
     // Progress every 10 s; from the first minute on the resident set stays within 5 MB.
     const std::vector<Sample> samples = progressSamples(r.out);

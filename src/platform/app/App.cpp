@@ -85,7 +85,12 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
 
-    std::string sceneName = opts.scene;
+    if (hooks.engineReady && !hooks.engineReady(engine, opts, error)) {
+        std::cerr << "bazaar-dash: " << error << "\n";
+        return 1;
+    }
+    std::string sceneName = hooks.firstScene ? hooks.firstScene() : std::string();
+    if (sceneName.empty()) sceneName = opts.scene;
     if (sceneName.empty()) {
         if (engine.buildScenes().empty()) {
             std::cerr << "bazaar-dash: content/build.json lists no scenes\n";
@@ -105,7 +110,8 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     if (hooks.sceneReady) hooks.sceneReady(engine, opts);
 
     std::optional<double> secondsLimit = opts.seconds;
-    if (opts.headless && !opts.frames && !secondsLimit) secondsLimit = kDefaultHeadlessSeconds;
+    // A replay ends by itself when its frames are over.
+    if (opts.headless && !opts.frames && !secondsLimit && opts.replay.empty()) secondsLimit = kDefaultHeadlessSeconds;
     double nextProgress = kProgressEverySeconds;
     const bool report = opts.headless || opts.frames || secondsLimit;
 
@@ -120,6 +126,10 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         const auto now = Clock::now();
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (hooks.beforeFrame && !hooks.beforeFrame(engine)) {
+            engine.redraw();
+            continue;
+        }
         engine.tick(measured);
         frameTimes.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         ++frames;
@@ -153,6 +163,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     }
 
     if (hooks.quit) hooks.quit();
+    if (rc == 0 && hooks.exitCode) rc = hooks.exitCode();
     nlohmann::json summary;
     if (report) {
         summary = {{"frames", frames},

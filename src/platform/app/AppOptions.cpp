@@ -37,7 +37,7 @@ void AppOptions::setCurrent(const AppOptions& o) { currentOptions() = o; }
 const char* AppOptions::usage() {
     return "usage: bazaar-dash [--headless] [--bot] [--frames N | --seconds N] [--fixed-dt S] [--seed N]\n"
            "                   [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--content-dir DIR] [--quality N]\n"
-           "                   [--window WxH] [--help]";
+            "                   [--window WxH] [--replay FILE] [--bot-skill S] [--help]";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -118,6 +118,14 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
                        false;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--replay") {
+            if (!path(o.replay, "a replay file")) return false;
+        } else if (a == "--bot-skill") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, s) || !(s >= 0) || s > 1) return error = "--bot-skill needs a skill from 0 to 1", false;
+            o.botSkill = static_cast<float>(s);
+            o.bot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
             return true;
@@ -125,6 +133,10 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
             error = "unknown option '" + ContentFile::excerpt(a) + "'";
             return false;
         }
+    }
+    if (!o.replay.empty() && o.bot) {
+        error = "--replay plays the recorded inputs: it cannot take --bot or --bot-skill";
+        return false;
     }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";

@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<int> quality;         // --quality N, 0 to 5 (overrides the saved level for this run)
     int windowWidth = 540;              // --window WxH: the window's size when it opens
     int windowHeight = 960;
+    std::filesystem::path replay;       // --replay FILE: plays a recorded run from its file
+    std::optional<float> botSkill;      // --bot-skill S, 0 to 1: the bot plays like a person of that skill
     bool help = false;                  // --help: print the usage and stop
 
     // Bounds that make every run end in reasonable time.

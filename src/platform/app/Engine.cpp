@@ -147,6 +147,12 @@ void Engine::tick(float measuredDelta) {
     for (auto& s : systems_) s->endFrame();
 }
 
+void Engine::redraw() {
+    for (auto& s : systems_) s->beginFrame();
+    for (auto& s : systems_) s->draw();
+    for (auto& s : systems_) s->endFrame();
+}
+
 void Engine::runSeconds(double seconds) {
     const double end = Time::time() + seconds;
     while (Time::time() + 1e-9 < end && !quitRequested_) tick(fixedFrameTime_ ? 0.0f : 1.0f / 60.0f);
@@ -386,6 +392,8 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
         arriving.push_back(r.get());
         scene_.roots_.push_back(std::move(r));
     }
+    for (auto& s : systems_) s->sceneArriving();
+    if (sceneArriving_) sceneArriving_(name);
     for (SceneObject* r : arriving)
         if (!r->live() && !r->transform().parent()) r->setLive(true, true);
 }

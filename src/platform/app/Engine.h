@@ -54,12 +54,19 @@ public:
     std::optional<float> fixedFrameTime() const { return fixedFrameTime_; }
     // Runs one frame with the given measured duration (ignored with a fixed frame time).
     void tick(float measuredDelta = 0.0f);
+    // A frame that only reads the devices and draws: no time passes, no component runs (a paused
+    // replay, whose run must not change while the viewer looks at it).
+    void redraw();
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) tick();
     }
     // Runs frames until `seconds` of simulated time have passed.
     void runSeconds(double seconds);
     void quit() { quitRequested_ = true; }
+    // The part of a physics step carried over to the next frame, in seconds (0 to one step). A
+    // replay starts its run with the phase the recorded run had, so the steps fall alike.
+    double physicsPhase() const { return physicsAccumulator_; }
+    void setPhysicsPhase(double seconds) { physicsAccumulator_ = seconds; }
     bool quitRequested() const { return quitRequested_; }
 
     // Scenes. Changes happen at the end of the frame.
@@ -78,6 +85,9 @@ public:
         return sceneChanges_.loadFromText(text, label, error);
     }
     static std::filesystem::path sceneFile(const std::string& name) { return SceneChanges::sceneFile(name); }
+    // Called with the scene's name when a loaded scene's objects are in place, before the first
+    // of them wakes (the game sets up the run's generator and its recording there).
+    void setSceneArriving(std::function<void(const std::string&)> hook) { sceneArriving_ = std::move(hook); }
     // How many scenes have been loaded so far: a new value means a new scene is in.
     int sceneLoads() const { return sceneLoads_; }
 
@@ -197,4 +207,5 @@ private:
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
     int sceneLoads_ = 0;
+    std::function<void(const std::string&)> sceneArriving_;
 };

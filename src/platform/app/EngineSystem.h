@@ -17,6 +17,8 @@ public:
     virtual void draw() {}
     // After deferred destruction and a scene change.
     virtual void endFrame() {}
+    // A loaded scene's objects are in place and the old scene has gone; none has woken yet.
+    virtual void sceneArriving() {}
     // The drawing system writes the last drawn frame as PNG; others say no.
     virtual bool writeScreenshot(const std::filesystem::path& /*file*/, std::string& /*error*/) { return false; }
 };

@@ -17,6 +17,10 @@ void Input::setScreenSize(Vec2 size) {
 }
 
 void Input::buildFrame() {
+    if (frameSource_) {
+        frameSource_();
+        return;
+    }
     touches_.buildFrame();
     keys_.buildFrame();
 }
@@ -24,5 +28,6 @@ void Input::buildFrame() {
 void Input::reset() {
     touches_.clear();
     keys_.clear();
+    frameSource_ = nullptr;
     screenSize_ = kDefaultScreenSize;
 }

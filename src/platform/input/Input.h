@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "input/Key.h"
@@ -37,8 +38,19 @@ public:
     // Back to program start: no touches, no keys, default screen size.
     static void reset();
 
+    // A replay's source of frames: while set, buildFrame drops what arrived from the devices and
+    // the injector and calls it, and it puts the recorded frame in place with setFrame.
+    static void setFrameSource(std::function<void()> source) { frameSource_ = std::move(source); }
+    static bool replaying() { return static_cast<bool>(frameSource_); }
+    static void setFrame(const std::vector<Touch>& touches, const KeyTracker::Frame& keys) {
+        touches_.setFrame(touches);
+        keys_.setFrame(keys);
+    }
+    static KeyTracker::Frame keyFrame() { return keys_.frame(); }
+
 private:
     static inline TouchTracker touches_;
     static inline KeyTracker keys_;
     static inline Vec2 screenSize_ = kDefaultScreenSize;
+    static inline std::function<void()> frameSource_;
 };

@@ -35,3 +35,22 @@ void KeyTracker::clear() {
     released_.fill(false);
     pending_.clear();
 }
+
+KeyTracker::Frame KeyTracker::frame() const {
+    Frame f;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        f.held |= static_cast<uint32_t>(held_[i]) << i;
+        f.pressed |= static_cast<uint32_t>(pressed_[i]) << i;
+        f.released |= static_cast<uint32_t>(released_[i]) << i;
+    }
+    return f;
+}
+
+void KeyTracker::setFrame(const Frame& f) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        held_[i] = (f.held >> i) & 1u;
+        pressed_[i] = (f.pressed >> i) & 1u;
+        released_[i] = (f.released >> i) & 1u;
+    }
+    pending_.clear();
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,15 @@ public:
     // Lets go of every held key at the next frame (the window lost focus).
     void releaseAll();
     void clear();
+
+    // The frame's keys as bit masks (bit i: Key i), for a recording; setFrame puts a recorded
+    // frame in place of what arrived.
+    struct Frame {
+        uint32_t held = 0, pressed = 0, released = 0;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame frame() const;
+    void setFrame(const Frame& f);
 
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }

@@ -22,6 +22,11 @@ public:
     // A record or a waiting event still uses this finger id.
     bool idInUse(int fingerId) const;
     void clear();
+    // Puts a recorded frame's records in place of what arrived (a replay).
+    void setFrame(const std::vector<Touch>& records) {
+        touches_ = records;
+        pending_.clear();
+    }
 
 private:
     Touch* find(int fingerId);

@@ -45,7 +45,7 @@ bool Physics::getIgnoreLayerCollision(int a, int b) {
 }
 
 void Physics::reset() {
-    gravity_ = kDefaultGravity;
+    gravity_ = settingsGravity_ = kDefaultGravity;
     ignore_.fill(0);
 }
 
@@ -124,6 +124,6 @@ bool Physics::loadSettings(const std::filesystem::path& file, std::string& error
     reset();
     Layers::setNames(std::move(names));
     for (auto [a, b] : ignored) ignoreLayerCollision(a, b);
-    gravity_ = g;
+    gravity_ = settingsGravity_ = g;
     return true;
 }

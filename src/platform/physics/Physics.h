@@ -29,6 +29,8 @@ public:
 
     static Vec3 gravity() { return gravity_; }
     static void setGravity(const Vec3& g) { gravity_ = g; }
+    // The gravity the settings file gave (what a scene starts with, whatever the last one set).
+    static Vec3 settingsGravity() { return settingsGravity_; }
 
     static void ignoreLayerCollision(int a, int b, bool ignore = true);
     static bool getIgnoreLayerCollision(int a, int b);
@@ -43,5 +45,6 @@ public:
 private:
     static constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
     static inline Vec3 gravity_ = kDefaultGravity;
+    static inline Vec3 settingsGravity_ = kDefaultGravity;
     static inline std::array<uint32_t, 32> ignore_{};  // bit b of ignore_[a]: a and b never touch
 };

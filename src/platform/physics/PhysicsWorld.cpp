@@ -238,6 +238,14 @@ void PhysicsWorld::syncTransforms() {
     pushPoses();
 }
 
+void PhysicsWorld::sceneArriving() {
+    if (world_.getNumCollisionObjects() != 0) return;
+    broadphase_->resetPool(&dispatcher_);
+    solver_.reset();
+    // The first steps of a scene come before its components' start, which may set another.
+    Physics::setGravity(Physics::settingsGravity());
+}
+
 void PhysicsWorld::physicsStep(float dt) {
     if (stepping_) return;
     stepping_ = true;

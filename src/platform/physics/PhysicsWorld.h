@@ -107,6 +107,11 @@ public:
     static PhysicsWorld* current() { return current_; }
 
     void physicsStep(float dt) override;
+    // A world left empty by the old scene starts the new one as a new world would: Bullet's
+    // broadphase hands out its handles and orders its pairs by its history, and the gravity is
+    // the one the last scene left, so a scene played after others would step a hair apart from
+    // the same scene in a new process.
+    void sceneArriving() override;
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);

@@ -60,6 +60,13 @@ struct State {
     Database database;
     uint64_t commits = 0;
     bool saveFailureLogged = false;
+    // What enterSandbox found, put back by leaveSandbox.
+    struct Kept {
+        std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> entries;
+        std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty;
+        bool wipe = false;
+    };
+    std::optional<Kept> sandbox;
 };
 
 State& state() {
@@ -456,6 +463,7 @@ void PrefStore::open(const std::filesystem::path& dataDir) {
 
 void PrefStore::close() {
     auto& s = state();
+    leaveSandbox();
     if (s.mode == Mode::closed) return;
     save();
     s.database = {};
@@ -518,8 +526,26 @@ void PrefStore::deleteAll() {
     s.wipe = true;
 }
 
+void PrefStore::enterSandbox() {
+    auto& s = state();
+    if (s.sandbox || s.mode == Mode::closed) return;
+    s.sandbox = State::Kept{s.entries, s.dirty, s.wipe};
+}
+
+void PrefStore::leaveSandbox() {
+    auto& s = state();
+    if (!s.sandbox) return;
+    s.entries = std::move(s.sandbox->entries);
+    s.dirty = std::move(s.sandbox->dirty);
+    s.wipe = s.sandbox->wipe;
+    s.sandbox.reset();
+}
+
+bool PrefStore::sandboxed() { return state().sandbox.has_value(); }
+
 bool PrefStore::save() {
     auto& s = state();
+    if (s.sandbox) return true;
     if (s.dirty.empty() && !s.wipe) return true;
     if (s.mode != Mode::persistent) {
         s.dirty.clear();

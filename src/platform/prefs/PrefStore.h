@@ -59,6 +59,13 @@ public:
     // returns false once changed; its changes stay in memory.
     static bool save();
 
+    // A sandbox: from enterSandbox on, reads and writes go on in memory as before but save()
+    // writes nothing; leaveSandbox puts every entry back as it stood at enterSandbox, as if
+    // nothing had been written meanwhile (a replay plays the run's code, which saves, and must
+    // leave the player's progress alone). close() leaves a sandbox first.
+    static void enterSandbox();
+    static void leaveSandbox();
+    static bool sandboxed();
     // Number of transactions committed since open(); lets tests see that an idle save does none.
     static uint64_t commitCount();
 };

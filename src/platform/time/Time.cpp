@@ -24,3 +24,9 @@ void Time::reset() {
     frameCount_ = 0;
     time_ = 0.0;
 }
+
+void Time::restore(double time, int64_t frameCount, float smoothDeltaTime) {
+    time_ = time;
+    frameCount_ = frameCount;
+    smoothDeltaTime_ = smoothDeltaTime;
+}

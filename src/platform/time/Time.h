@@ -20,6 +20,8 @@ public:
     // Called by the frame loop.
     static void beginFrame(float rawDelta);
     static void reset();
+    // Sets the clock to a saved reading (a replay starts where its recorded run started).
+    static void restore(double time, int64_t frameCount, float smoothDeltaTime);
 
 private:
     static inline float deltaTime_ = 0.0f;
