@@ -38,7 +38,7 @@ TEST_F(PurseTest, ALostRunLeavesTheCoinsItReportsInTheStore) {
     const double distance = summary.at("distance").get<double>();
     const int metres = summary["runResults"][0]["metres"].get<int>();
     EXPECT_LE(metres, distance + 0.05);
-    EXPECT_GT(metres, distance - 1.0);
+    EXPECT_GT(metres, distance - 1.05);  // less than a metre below the distance before its rounding
     // The game starts again on the same data folder.
     std::string error;
     ASSERT_TRUE(SaveSystem::start(saves.path(), sourceContentDir(), error)) << error;
