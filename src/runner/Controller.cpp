@@ -355,17 +355,20 @@ void Controller::obstacleProbe() {
     RaycastHit hit;
     if (!Physics::raycast(from, kForward, hit, travelled + kObstacleProbeLength, streetOnly())) return;
     if (!isObstacle(hit.collider->object())) return;
+    // Through the grace period after a revive obstacles pass him, the one that stopped him
+    // first: it would open the next offer at once, and one crash took every lamp in hand.
+    if (coldr) return;
     if (roundLife >= 1 && !lifesave) {
         // A lamp in hand: the run waits for the player to spend it.
         saveButton->setActive(true);
         saveButtonBG->setActive(true);
         lifesave = true;
-    } else if (!lifesave && !coldr) {
+    } else if (!lifesave) {
         spawn(playerDie, transform().position() + Vec3(0.0f, 0.9f, 0.2f));
         die = true;
         DieTru();
     }
-    // Otherwise an offer is pending, or the grace period lets the hero through.
+    // Otherwise an offer is pending.
 }
 
 void Controller::hookahFlicker() {
@@ -495,7 +498,22 @@ void Controller::groundProbe() {
     }
     noNeed = ground || jumper;
     rolled = blocks || jumper;
+    if (ground && coldr) keepOnTheStreet(hit.point.y);
     if (found.compareTag("koll")) stumble();
+}
+
+void Controller::keepOnTheStreet(float street) {
+    // The solid obstacles that pass through him in the grace period push his body every way,
+    // down into the street too: his feet stay on it.
+    const float feet = cc->center.y - 0.5f * cc->height;  // below his pivot
+    Transform& t = transform();
+    Vec3 p = t.position();
+    if (p.y + feet >= street) return;
+    p.y = street - feet;
+    t.setPosition(p);
+    Rigidbody& b = body();
+    Vec3 v = b.velocity();
+    if (v.y < 0.0f) b.setVelocity(Vec3(v.x, 0.0f, v.z));
 }
 
 void Controller::stumble() {
@@ -575,6 +593,7 @@ void Controller::NoSaved() {
 
 void Controller::SavedLife() {
     lifesave = false;
+    timerl = 0.0f;  // the next offer lasts its whole 4 s, as its ring shows
     roundLife -= 1;
     saveButton->setActive(false);
     saveButtonBG->setActive(false);

@@ -161,6 +161,7 @@ private:
     void sidewaysMotion();         // 26
 
     void stumble();                // the ground probe found a "koll" stumbling block
+    void keepOnTheStreet(float street);  // the grace period: his feet no lower than the street's top
     void leftTheStreet();          // a hero who is no longer above the street ends the run
 
     // Copies `effect` at `at` with the hero's rotation.

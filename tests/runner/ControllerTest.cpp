@@ -959,12 +959,12 @@ TEST_F(DeathTest, ALampOffersARevive) {
         int lamps;
         bool press;          // the offer's button is pressed
         bool dies;
-        bool secondOffer;    // right after the revive, the obstacle still ahead
     };
     const Case cases[] = {
-        {"no press: the offer lapses after 4 s", 1, false, true, false},
-        {"one lamp, pressed: 4 s of grace", 1, true, false, false},
-        {"two lamps, pressed: the next offer at once", 2, true, false, true},
+        {"no press: the offer lapses after 4 s", 1, false, true},
+        {"one lamp, pressed: 4 s of grace", 1, true, false},
+        // The grace passes the wall that stopped him: one crash, one lamp.
+        {"two lamps, pressed: 4 s of grace, then the next offer", 2, true, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -985,13 +985,14 @@ TEST_F(DeathTest, ALampOffersARevive) {
             EXPECT_EQ(Controller::roundLife, k.lamps - 1);
             EXPECT_FALSE(engine().find("Revive")->activeSelf());
             tick();
-            EXPECT_EQ(Controller::lifesave, k.secondOffer);
-            if (!k.secondOffer) {
-                tick(static_cast<int>(3.5f / kDt));  // the wall is still there: grace
-                EXPECT_FALSE(Controller::die);
-                tick(static_cast<int>(0.6f / kDt));
-                EXPECT_TRUE(Controller::die) << "grace over, no lamp left";
-            }
+            EXPECT_FALSE(Controller::lifesave) << "the wall that stopped him offered again";
+            tick(static_cast<int>(3.5f / kDt));  // the wall is still there: grace
+            EXPECT_FALSE(Controller::die);
+            EXPECT_EQ(Controller::roundLife, k.lamps - 1);
+            tick(static_cast<int>(0.6f / kDt));
+            // Grace over, the wall still there.
+            EXPECT_EQ(Controller::die, k.lamps == 1) << "no lamp left";
+            EXPECT_EQ(Controller::lifesave, k.lamps > 1) << "a lamp left";
         } else {
             tick(static_cast<int>(2.1f / kDt));
             EXPECT_TRUE(Controller::die);
