@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +40,42 @@ TEST(FrameTimes, MedianPercentileAndMaximumByNearestRank) {
         EXPECT_DOUBLE_EQ(j.at("p99").get<double>(), c.p99);
         EXPECT_DOUBLE_EQ(j.at("max").get<double>(), c.max);
     }
+}
+
+// A long session: the record stops growing once the exact frames give way to the histogram,
+// and the figures stay within one part in 2048 of the exact ones (the maximum exact).
+TEST(FrameTimes, ALongSessionKeepsBoundedMemoryAndHonestFigures) {
+    FrameTimes t;
+    std::vector<double> all;
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / static_cast<double>(1ULL << 53);
+    };
+    size_t bytesAtSwitch = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        // Mostly 4 to 5 ms frames, one in fifty a 30 to 40 ms hitch, one long stall.
+        double ms = 4.0 + next();
+        if (i % 50 == 7) ms = 30.0 + 10.0 * next();
+        if (i == 654321) ms = 2500.0;
+        t.add(ms);
+        all.push_back(ms);
+        if (t.count() == 2 * FrameTimes::kExactFrames) bytesAtSwitch = t.bytes();
+    }
+    EXPECT_EQ(t.count(), all.size());
+    EXPECT_EQ(t.bytes(), bytesAtSwitch) << "the record grew after the switch";
+    EXPECT_LT(t.bytes(), 300'000u);
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    auto exact = [&](double p) { return sorted[static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1]; };
+    EXPECT_NEAR(t.median(), exact(0.5), exact(0.5) / 2048.0);
+    EXPECT_NEAR(t.percentile(0.99), exact(0.99), exact(0.99) / 2048.0);
+    EXPECT_DOUBLE_EQ(t.max(), 2500.0);
+    // Just past the exact frames the figures still read the same run.
+    FrameTimes s;
+    for (size_t i = 0; i <= FrameTimes::kExactFrames; ++i) s.add(i % 2 ? 3.25 : 1.5);
+    EXPECT_DOUBLE_EQ(s.median(), 1.5);
+    EXPECT_DOUBLE_EQ(s.max(), 3.25);
 }
 
 TEST(FrameTimes, TheRunSummaryCarriesTheWallClockFrameTimes) {
