@@ -75,7 +75,8 @@ TEST_F(LoadSceneTest, TheShippedLoadingSceneBringsUpTheRun) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().front(), "Loading... ");
     EXPECT_GE(log.count("Loading 0%"), 1);  // the first step reports before any work is done
-    EXPECT_EQ(log.count("Loading complete"), 0) << "the loading screen goes with the scene it replaced";
+    EXPECT_EQ(log.count("Loading complete"), 1) << "the loading screen says so before it goes";
+    EXPECT_EQ(log.lines().back(), "Loading complete");
 }
 
 TEST_F(LoadSceneTest, ALoaderThatSurvivesTheChangeSaysTheLoadIsComplete) {

@@ -106,24 +106,31 @@ void SceneChanges::runPending(bool fixedFrames) {
     if (!pending_) return;
     Pending& change = *pending_;
     if (change.async) {
+        auto op = change.async;
+        if (change.built) {
+            // The frame after the load said it was done: the waiting caller (a loading screen)
+            // has had its frame to say so, and the new scene takes over.
+            replace_(change.job->takeRoots(), change.name);
+            // The new scene's start may have asked for the next change already.
+            if (pending_ && pending_->async == op) pending_.reset();
+            return;
+        }
         // Background: a slice of the work each frame, the old scene running meanwhile.
         // With a fixed frame time (tests, the bot) each frame does the same piece of the load,
         // not what a wall-clock budget allows, so a replay changes scene on the same frame.
         change.job->step(fixedFrames ? 0.0 : kAsyncBudgetSeconds);
         change.async->progress = std::min(change.job->progress(), 0.95f);
         if (change.job->progress() < 1.0f) return;
-        auto op = change.async;
+        op->progress = 1.0f;
+        op->isDone = true;
         if (change.job->failed()) {
             op->failed = true;
             op->error = change.job->error();
             Log::error(op->error);
-        } else {
-            replace_(change.job->takeRoots(), change.name);
+            pending_.reset();
+            return;
         }
-        op->progress = 1.0f;
-        op->isDone = true;
-        // The new scene's start may have asked for the next change already.
-        if (pending_ && pending_->async == op) pending_.reset();
+        change.built = true;
         return;
     }
     const std::string name = change.name;

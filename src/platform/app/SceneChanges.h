@@ -10,7 +10,8 @@ class SceneBuildJob;
 class SceneObject;
 
 // A scene loading in the background: `progress` grows from 0 to 1 while its files are read
-// and its objects built; `isDone` once it has replaced the old scene (or failed).
+// and its objects built; `isDone` once it is built (or failed). A built scene replaces the old
+// one at the end of the next frame, so whoever waits on the load has a frame to close.
 struct AsyncLoad {
     float progress = 0.0f;
     bool isDone = false;
@@ -57,6 +58,7 @@ private:
         std::string name;
         std::shared_ptr<AsyncLoad> async;
         std::unique_ptr<SceneBuildJob> job;
+        bool built = false;  // a background load's scene is ready and replaces the old one next
     };
     void dropPending(const std::string& newScene);
 

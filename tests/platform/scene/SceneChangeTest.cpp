@@ -109,6 +109,10 @@ TEST_F(SceneChangeTest, InTheBackground) {
     ASSERT_TRUE(op->isDone);
     EXPECT_FALSE(op->failed) << op->error;
     EXPECT_EQ(op->progress, 1.0f);
+    // Done, and the old scene runs one frame more: a loading screen gets to say so.
+    EXPECT_TRUE(local);
+    EXPECT_EQ(engine().scene().name(), "first");
+    engine().tick();
     EXPECT_GT(frames, 2);
     EXPECT_EQ(localUpdatesDuring, frames - 1);
     // It really moved: more than one value strictly between 0 and 1, never backwards.
