@@ -4,11 +4,15 @@
 
 #include "ScreensFixture.h"
 #include "audio/AudioListener.h"
+#include "input/Input.h"
+#include "input/InputInjector.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
+#include "screens/DailyGiftController.h"
 #include "screens/audioM.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/UiRect.h"
 
 namespace {
 
@@ -155,6 +159,36 @@ TEST_F(audioMTest, TheMenuAfterARunHearsAndStoresTheSoundSettings) {
         press(std::string(kBox) + "Back");
         slider().setValue(1.0f);
         ControllerState::die = false;
+    }
+}
+
+// The handle is drawn round its value's point; at either end half of it lies beyond the
+// slider's rectangle, and a finger on that half takes the slider as on the other.
+TEST_F(audioMTest, TheVolumeHandleIsTakenAtBothEnds) {
+    openMenu();
+    auto* gift = object("Menu/DailyGift").getComponent<DailyGiftController>();
+    for (int i = 0; i < 1200 && !gift->setupDone(); ++i) frames(1);
+    frames(2);
+    // A first launch's gift panel lies over the menu: the player closes it.
+    if (object("Menu/DailyGift/Panel").activeInHierarchy()) press("Menu/DailyGift/Panel/Box/Close");
+    ASSERT_FALSE(object("Menu/DailyGift/Panel").activeInHierarchy());
+    press("Menu/mMenu/Settings");
+    for (float end : {0.0f, 1.0f}) {
+        SCOPED_TRACE(end);
+        slider().setValue(end);
+        frames(1);
+        const Rect r = UiRect::rectOf(object(std::string(kBox) + "Volume"));
+        const float radius = r.height / 2;
+        const float outer = end == 0.0f ? r.x - radius * 0.7f : r.x + r.width + radius * 0.7f;
+        const float y = Input::screenSize().y - (r.y + r.height / 2);
+        InputInjector::touchDown(0, {outer, y});
+        frames(1);
+        InputInjector::touchMove(0, {r.x + r.width * 0.5f, y});
+        frames(1);
+        InputInjector::touchUp(0, {r.x + r.width * 0.5f, y});
+        frames(2);
+        EXPECT_NEAR(slider().value, 0.5f, 0.01f) << "the handle was not taken";
+        EXPECT_EQ(percent(), "50%");
     }
 }
 

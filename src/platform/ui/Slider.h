@@ -25,5 +25,8 @@ public:
     void setNormalizedValue(float t);
     // The value under screen x for a slider drawn in r.
     void dragTo(float screenX, const Rect& r);
+    // Where a touch takes the slider drawn in r: r and the handle's outer half at either end,
+    // which lies beyond r when the value is at its minimum or maximum.
+    static Rect touchRect(const Rect& r) { return Rect{r.x - r.height * 0.5f, r.y, r.width + r.height, r.height}; }
     void paint(UiPainter& p, const Rect& r) const;
 };

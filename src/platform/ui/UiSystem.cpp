@@ -134,7 +134,8 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
 
 Component* UiSystem::hitControl(const std::vector<Element>& elements, Vec2 p) const {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!it->rect.contains(p) || !blocksTouches(*it->object)) continue;
+        const Slider* slider = it->object->getComponent<Slider>();
+        if (!(slider ? slider->touchRect(it->rect) : it->rect).contains(p) || !blocksTouches(*it->object)) continue;
         // The topmost thing under the finger takes the touch; a control on it or above it
         // (a caption's button) handles it.
         for (SceneObject* o = it->object; o; o = o->transform().parent()) {
