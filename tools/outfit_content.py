@@ -30,7 +30,8 @@ TEXTURES = {
 }
 # The parts of the hero's model that wear the costume. The first renderer under the model must be
 # one of them: the components put the costume texture on that renderer's (shared) material.
-CLOTHING = ("Pelvis", "Chest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
+# The vest lies over the chest: in its own red it would show over every costume.
+CLOTHING = ("Pelvis", "Chest", "Vest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
 
 CAP_NAMES = ["Red small cap", "White prince cap", "Colored cap", "Sultan cap", "Rastaman cap",
              "Sultan guard cap", "Sultan cap Prime"]

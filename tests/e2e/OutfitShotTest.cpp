@@ -63,6 +63,8 @@ TEST_F(OutfitShotTest, TheRunShowsTheCapSwordAndCostumeChosenInTheShop) {
     EXPECT_GT(inBody(dressed, crimson), inBody(plain, crimson) + 1500);
     EXPECT_GT(inBody(blue, royalBlue), 1500);
     EXPECT_LT(inBody(plain, royalBlue), 100);
+    // No red vest over the chest of a costume that is not red.
+    EXPECT_LT(inBody(blue, crimson), 100);
     // The guard's steel helmet on the hero's head.
     EXPECT_GT(inHead(blue, steel, 0.04f), 300);
     // The big steel scimitar at the hip shows beside the body.
