@@ -140,10 +140,10 @@ def variant_layouts(b, r):
     # Variant 3: a long cart with a ramp in one lane (run up and along the top), a cart without a
     # ramp in another (jump onto it) with sacks well after it, high crates in the third lane
     # further on (change lanes: the others are clear by then).
+    OBSTACLES.clear()
     v3 = [cart("CartLong", a, -1.0, length=8.0), cart("Cart2", c, -3.0, length=5.0, with_ramp=False),
           crates("HighCrates", d, 9.0, high=True), sacks("Sacks", c, 10.0)]
     check_variant("Block%d/Variant3" % (b + 1), OBSTACLES)
-    OBSTACLES.clear()
     v3 += coin_row("CoinsTop", a, -3.5, 4, spacing=2.0, y=1.3)
     v3 += coin_row("CoinsRoad", d, -9, 5, spacing=2.5)
     v3.append(treasure("Treasure", TREASURES[(b + 4) % 5], d, 3.0))
