@@ -71,10 +71,28 @@ def results_panel():
         label("Best", "Best 0", (0.5, 1), (0, -238), (400, 36), 28, CREAM),
         ui("NewBest", rect((0.5, 1), (0, -280), (220, 40)), [image_comp(GOLD, ROUND)], active=False, children=[
             ui("Caption", fill_parent(), [text_comp("New best!", 28, [0.3, 0.12, 0.02, 1])])]),
-        button("Restart", "Run again", "HUD", "Rest2", (0.5, 0), (0, 108), (320, 80), RUBY),
+        # Run again beside the replay of the run just lost.
+        button("Restart", "Run again", "HUD", "Rest2", (0.5, 0), (-106, 108), (200, 80), RUBY, font=30),
+        button("Watch", "Watch replay", "HUD", "WatchReplay", (0.5, 0), (106, 108), (200, 80), TEAL, font=26,
+               component="ReplayHud"),
         button("Menu", "Menu", "HUD", "MainMenu", (0.5, 0), (0, 22), (320, 70), INDIGO, font=30),
     ])
     return canvas(RESULTS, [ui("Shade", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box])], sort=2, active=False)
+
+
+def replay_badge():
+    """Shown while a replay plays, low on the screen, clear of the HUD's own controls. Its Pause
+    and Skip are pictures, not buttons: the replayed touches press the HUD as they did in the
+    run, and the viewer's clicks reach ReplayHud from the window's events."""
+    def control(name, caption, x, color):
+        return ui(name, rect((1, 0.5), (x, 0), (120, 56), pivot=(1, 0.5)), [image_comp(color, ROUND)], children=[
+            ui("Caption", fill_parent(4), [text_comp(caption, 26, WHITE)])])
+    return ui("ReplayBadge", rect((0.5, 0), (0, 96), (470, 76)), [image_comp(SHADE, ROUND)], active=False, children=[
+        ui("Dot", rect((0, 0.5), (16, 0), (26, 26), pivot=(0, 0.5)), [image_comp(RUBY, DISC)]),
+        label("Caption", "REPLAY", (0, 0.5), (52, 0), (170, 50), 32, GOLD, "left", pivot=(0, 0.5)),
+        control("Pause", "Pause", -144, INDIGO),
+        control("Skip", "Skip", -12, RUBY),
+    ])
 
 
 def hud_objects():
@@ -108,10 +126,13 @@ def hud_objects():
     for f, bg, _, _ in POWER_UPS:
         pause_menu[f] = pu[f]
         pause_menu[bg] = pu[bg]
-    hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel()], sort=1)
+    hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel(), replay_badge()], sort=1)
     hud["components"] += [
         pause_menu,
         {"type": "BackKey", "buttons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON], "onFocusLoss": PAUSE_BUTTON},
         {"type": "BestDistance", "bestText": RESULTS + "/Shade/Box/Best", "newBest": RESULTS + "/Shade/Box/NewBest"},
+        {"type": "ReplayHud", "badge": "HUD/ReplayBadge", "pauseButton": "HUD/ReplayBadge/Pause",
+         "pauseCaption": "HUD/ReplayBadge/Pause/Caption", "skipButton": "HUD/ReplayBadge/Skip",
+         "watchButton": RESULTS + "/Shade/Box/Watch"},
     ]
     return [hud, results_panel()]

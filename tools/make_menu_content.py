@@ -91,7 +91,15 @@ def main_panel():
     in_landscape(play, (0.5, 0), (0, 146), (300, 84))
     for i, b in enumerate(["Missions", "Shop", "Settings", "More", "Exit"]):
         in_landscape(next(o for o in small if o["name"] == b), (0.5, 0), (154 * (i - 2), 66), (148, 64))
-    panel = ui("mMenu", fill_parent(), [], children=[play] + small)
+    # The day's street and the best run's replay, above the start button (beside it in landscape).
+    replays = [
+        button("Daily", "Daily run", MENU, "DailyRun", (0.5, 0), (-90, 344), (170, 58), GOLD, font=24,
+               component="ReplayMenu", text_color=[0.3, 0.12, 0.02, 1]),
+        button("Best", "Best run", MENU, "WatchBest", (0.5, 0), (90, 344), (170, 58), TEAL, font=24, component="ReplayMenu"),
+    ]
+    in_landscape(replays[0], (0.5, 0), (-262, 156), (190, 64))
+    in_landscape(replays[1], (0.5, 0), (262, 156), (190, 64))
+    panel = ui("mMenu", fill_parent(), [], children=[play] + small + replays)
     return panel, small
 
 
@@ -183,7 +191,8 @@ def menu_scene():
         MENU + "/ExitMenu/Box/No", MENU + "/SettingMenu/Box/Back", MENU + "/MissionMenu/Box/Back",
         MENU + "/ShopMenu/Box/Back", MENU + "/mMenu/Exit"]}
     menu_canvas = canvas(MENU, [title, main, settings, missions, shop, exits, purse])
-    menu_canvas["components"] += [main_menu, back_key]
+    replay_menu = {"type": "ReplayMenu", "bestButton": MENU + "/mMenu/Best", "dailyCaption": MENU + "/mMenu/Daily/Caption"}
+    menu_canvas["components"] += [main_menu, back_key, replay_menu]
     sound = {"name": SOUND, "components": [dict({"type": "audioM"}, **{k: settings_refs[k] for k in ("mutButton", "volumsl", "volpower")})]}
     roots = street_backdrop() + [menu_canvas, sound]
     panels = {"mMenu": main, "SettingMenu": settings, "MissionMenu": missions, "ShopMenu": shop, "ExitMenu": exits}

@@ -57,7 +57,7 @@ Replays::State& Replays::s() {
     return st;
 }
 
-std::filesystem::path Replays::folder() { return s().dataDir / "replays"; }
+std::filesystem::path Replays::folder() { return s().dataDir.empty() ? std::filesystem::path() : s().dataDir / "replays"; }
 
 std::filesystem::path Replays::dailyFile(uint32_t day) { return folder() / fmt::format("daily-{:08}.bdr", day); }
 
@@ -151,7 +151,11 @@ void Replays::beginPlaying() {
         st.engine->setPhysicsPhase(h.physicsPhase);
         st.liveFrameTime = st.engine->fixedFrameTime();
     }
-    if (st.restoreClock) Time::restore(h.startTime, h.startFrame, h.smoothDt);
+    // The clock as the recorded run had it: what a run does follows from its seconds as they add
+    // up, and a sum of the same frame times from another start rounds a hair apart. A replay
+    // watched in a session gives the session its clock back when it ends (liveClock).
+    st.liveClock = {Time::time(), Time::frameCount(), Time::smoothDeltaTime()};
+    Time::restore(h.startTime, h.startFrame, h.smoothDt);
     Input::setFrameSource(&Replays::feedFrame);
     AppFocus::setReplaying(true);
     st.playing = true;
@@ -168,7 +172,14 @@ void Replays::stopPlaying() {
         Input::setFrameSource(nullptr);
         AppFocus::setReplaying(false);
         if (st.engine) st.engine->setFixedFrameTime(st.liveFrameTime);
+        // The session's clock goes on from where it stood, by the time the replay took.
+        if (st.liveClock) {
+            const double played = Time::time() - st.replay.header.startTime;
+            const int64_t frames = Time::frameCount() - st.replay.header.startFrame;
+            Time::restore(st.liveClock->time + played, st.liveClock->frame + frames, Time::smoothDeltaTime());
+        }
     }
+    st.liveClock.reset();
     st.playing = false;
     st.paused = false;
     PrefStore::leaveSandbox();
@@ -222,7 +233,7 @@ void Replays::frameDone(Engine& engine) {
         if (st.runOver && st.runOver()) finishRecording(true);
         return;
     }
-    if (!st.playing || st.frame >= st.replay.frames.size()) return;
+    if (!st.playing || st.paused || st.frame >= st.replay.frames.size()) return;
     const ReplayFrame& f = st.replay.frames[st.frame];
     Verdict& v = st.verdict;
     if (f.checksum) {
@@ -263,7 +274,10 @@ void Replays::finishRecording(bool finished) {
                 old.result.distance >= r.result.distance)
                 return;
         }
-        if (ReplayFile::write(file, r, error)) st.lastWritten = file;
+        if (ReplayFile::write(file, r, error)) {
+            st.lastWritten = file;
+            ++st.kept;
+        }
         else Log::line("Replay not kept: " + error);
     };
     keep(lastFile(), false);
@@ -291,7 +305,6 @@ bool Replays::watch(Engine& engine, const std::filesystem::path& file, std::stri
     }
     st.replay = std::move(r);
     st.watchNext = true;
-    st.restoreClock = false;
     st.quitAtEnd = false;
     PauseMenuState::Pause = false;
     engine.loadScene(kRunScene);
@@ -311,7 +324,6 @@ bool Replays::prepareFromOptions(const std::filesystem::path& file, bool headles
     }
     st.replay = std::move(r);
     st.watchNext = true;
-    st.restoreClock = true;
     st.quitAtEnd = headless;
     if (headless)
         Input::setScreenSize(Vec2(st.replay.header.settings.screenWidth, st.replay.header.settings.screenHeight));

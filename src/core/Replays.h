@@ -74,6 +74,8 @@ public:
     static const Replay& current() { return s().replay; }
     // The last recording written (for tests and the summary).
     static const std::filesystem::path& lastWritten() { return s().lastWritten; }
+    // How many times a run's replay has been kept in this session.
+    static int kept() { return s().kept; }
 
 private:
     struct State {
@@ -91,13 +93,19 @@ private:
         // The replay being played.
         bool playing = false;
         bool watchNext = false;
-        bool restoreClock = false;
+        struct Clock {
+            double time;
+            int64_t frame;
+            float smoothDt;
+        };
+        std::optional<Clock> liveClock;  // the session's clock when a replay began
         bool quitAtEnd = false;
         bool paused = false;
         size_t frame = 0;
         std::optional<float> liveFrameTime;
         Verdict verdict;
         std::filesystem::path lastWritten;
+        int kept = 0;
     };
     static State& s();
     static void sceneArriving(const std::string& name);

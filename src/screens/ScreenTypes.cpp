@@ -9,6 +9,8 @@
 #include "screens/LoadScene.h"
 #include "screens/MainMenu.h"
 #include "screens/PauseMenu.h"
+#include "screens/ReplayHud.h"
+#include "screens/ReplayMenu.h"
 #include "screens/audioM.h"
 #include "render/Texture.h"
 #include "ui/Image.h"
@@ -73,6 +75,20 @@ void registerScreenTypes() {
         .op("boolM", &audioM::boolM)
         .op("boolN", &audioM::boolN);
     r.add<BackKey>("BackKey").field("buttons", &BackKey::buttons).field("onFocusLoss", &BackKey::onFocusLoss);
+    r.add<ReplayHud>("ReplayHud")
+        .field("badge", &ReplayHud::badge)
+        .field("pauseButton", &ReplayHud::pauseButton)
+        .field("pauseCaption", &ReplayHud::pauseCaption)
+        .field("skipButton", &ReplayHud::skipButton)
+        .field("watchButton", &ReplayHud::watchButton)
+        .op("WatchReplay", &ReplayHud::WatchReplay)
+        .op("TogglePause", &ReplayHud::TogglePause)
+        .op("Skip", &ReplayHud::Skip);
+    r.add<ReplayMenu>("ReplayMenu")
+        .field("bestButton", &ReplayMenu::bestButton)
+        .field("dailyCaption", &ReplayMenu::dailyCaption)
+        .op("WatchBest", &ReplayMenu::WatchBest)
+        .op("DailyRun", &ReplayMenu::DailyRun);
     r.add<BestDistance>("BestDistance").field("bestText", &BestDistance::bestText).field("newBest", &BestDistance::newBest);
     r.add<DailyGiftItem>("DailyGiftItem")
         .field("day", &DailyGiftItem::day)
