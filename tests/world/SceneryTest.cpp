@@ -250,14 +250,16 @@ TEST_F(FootstepsTest, PaceFollowsTheRunSpeed) {
 
 // In the air, rolling or sliding, or dead, no step starts; the first frame back on the
 // ground with the last step over starts one.
-TEST_F(FootstepsTest, NoStepsInTheAirRollingOrDead) {
+TEST_F(FootstepsTest, NoStepsInTheAirRollingFlyingOrDead) {
     struct Row {
         const char* what;
         bool* flag;
         bool value;
     };
     for (const Row& r : {Row{"in the air", &ControllerState::isGround, false}, Row{"rolling", &ControllerState::crouch, true},
-                         Row{"dead", &ControllerState::die, true}}) {
+                         Row{"dead", &ControllerState::die, true},
+                         // isGround stays set through a flight on the carpet
+                         Row{"flying", &ControllerState::jPuck, true}}) {
         SCOPED_TRACE(r.what);
         *r.flag = r.value;
         engine().runFrames(30);
