@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -29,8 +33,17 @@ constexpr double kDefaultHeadlessSeconds = 30.0;
 constexpr double kProgressEverySeconds = 10.0;
 }  // namespace
 
-int App::run(int argc, char** argv, const GameHooks& hooks) {
-    AppOptions opts;
+int App::run(int argc, char** argv, const GameHooks& givenHooks) {
+#ifdef __EMSCRIPTEN__
+    // The browser's frames run after this has returned to the page, and the page's runtime then
+    // frees this stack frame: what the frames use is kept in statics there.
+    static const GameHooks hooks = givenHooks;
+#define BD_KEPT static
+#else
+    const GameHooks& hooks = givenHooks;
+#define BD_KEPT
+#endif
+    BD_KEPT AppOptions opts;
     std::string error;
     if (!AppOptions::parse(argc, argv, opts, error)) {
         std::cerr << "bazaar-dash: " << error << "\n" << AppOptions::usage() << "\n";
@@ -64,7 +77,7 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
 
-    Engine engine;
+    BD_KEPT Engine engine;
     if (opts.fixedDt) engine.setFixedFrameTime(*opts.fixedDt);
     else if (opts.headless) engine.setFixedFrameTime(1.0f / 60.0f);
     if (!engine.loadBuildList(error)) {
@@ -109,18 +122,28 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
     }
     if (hooks.sceneReady) hooks.sceneReady(engine, opts);
 
-    std::optional<double> secondsLimit = opts.seconds;
+    BD_KEPT std::optional<double> secondsLimit = opts.seconds;
     // A replay ends by itself when its frames are over.
     if (opts.headless && !opts.frames && !secondsLimit && opts.replay.empty()) secondsLimit = kDefaultHeadlessSeconds;
-    double nextProgress = kProgressEverySeconds;
-    const bool report = opts.headless || opts.frames || secondsLimit;
+    BD_KEPT double nextProgress = kProgressEverySeconds;
+    BD_KEPT const bool report = opts.headless || opts.frames || secondsLimit;
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int64_t frames = 0;
-    FrameTimes frameTimes;
-    size_t peakObjects = engine.liveObjectCount();
+    BD_KEPT auto last = Clock::now();
+    BD_KEPT int64_t frames = 0;
+    BD_KEPT FrameTimes frameTimes;
+    BD_KEPT size_t peakObjects = engine.liveObjectCount();
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's animation frames run the frames, one call each: the loop's body
+    // below is the desktop's, once (its `continue` goes on to the next frame, its `break` ends).
+    static std::function<bool()> webFrame;
+    webFrame = [&]() -> bool {
+        if (engine.quitRequested()) return false;
+        for (bool first = true;; first = false) {
+            if (!first) return true;
+#else
     while (!engine.quitRequested()) {
+#endif
         if (opts.frames && frames >= *opts.frames) break;
         if (secondsLimit && Time::time() + 1e-9 >= *secondsLimit) break;
         const auto now = Clock::now();
@@ -145,6 +168,24 @@ int App::run(int argc, char** argv, const GameHooks& hooks) {
             nextProgress += kProgressEverySeconds;
         }
     }
+#ifdef __EMSCRIPTEN__
+        return false;
+    };
+    emscripten_set_main_loop(
+        [] {
+            if (webFrame()) return;
+            emscripten_cancel_main_loop();
+            // The run is over (the quit operation): what a normal quit keeps is kept, and the
+            // page, which cannot close itself, says so and offers the game again.
+            if (hooks.quit) hooks.quit();
+            PrefStore::close();
+            Log::closeFile();
+            EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+        },
+        0, 1);
+    return 0;
+#endif
+#undef BD_KEPT
 
     int rc = 0;
     if (!opts.screenshot.empty()) {

@@ -1,5 +1,8 @@
 #include "net/HttpGet.h"
 
+// The desktop client; the browser build has its own (HttpGetWeb.cpp) on the browser's fetch.
+#ifndef __EMSCRIPTEN__
+
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -104,3 +107,5 @@ const HttpResult& HttpGet::result() const {
     if (!done()) throw std::logic_error("HttpGet::result read before the request ended");
     return shared_->result;
 }
+
+#endif  // !__EMSCRIPTEN__

@@ -2,6 +2,7 @@
 #include "prefs/DeviceId.h"
 
 #include "log/Log.h"
+#include "web/WebStorage.h"
 
 #include <fcntl.h>
 #include <nettle/hmac.h>
@@ -75,6 +76,11 @@ std::string fromMachineId(std::string_view machineId) {
 
 std::string randomIdentifier() {
     std::array<uint8_t, SHA256_DIGEST_SIZE> bytes;
+#ifdef __EMSCRIPTEN__
+    // The browser's random source (crypto.getRandomValues), through the C library's getentropy.
+    if (getentropy(bytes.data(), bytes.size()) != 0) throw std::system_error(errno, std::generic_category(), "getentropy");
+    return toHex(bytes.data(), bytes.size());
+#endif
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
@@ -119,6 +125,7 @@ bool keep(const std::filesystem::path& dataDir, const std::string& id, std::stri
             ::fsync(dir);
             ::close(dir);
         }
+        WebStorage::persist();
         return true;
     }
     if (written) why = std::strerror(errno);

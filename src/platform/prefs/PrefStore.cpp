@@ -2,6 +2,7 @@
 #include "prefs/PrefStore.h"
 
 #include "log/Log.h"
+#include "web/WebStorage.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -328,6 +329,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
         const fs::path side = file.string() + suffix;
         if (fs::exists(fs::symlink_status(side, ec))) fs::rename(side, target.string() + suffix, ec);
     }
+    WebStorage::persist();
     return target;
 }
 
@@ -572,6 +574,7 @@ bool PrefStore::save() {
     s.wipe = false;
     ++s.commits;
     s.saveFailureLogged = false;
+    WebStorage::persist();  // the browser keeps the file in IndexedDB: written through at each save
     return true;
 }
 

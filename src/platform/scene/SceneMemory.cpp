@@ -2,15 +2,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#ifndef __EMSCRIPTEN__
 #include <memory_resource>
+#endif
+#include <new>
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has no pool resources: the heap serves the blocks itself.
+struct HeapBlocks {
+    void* allocate(size_t bytes, size_t align) { return ::operator new(bytes, std::align_val_t(align)); }
+    void deallocate(void* p, size_t, size_t align) { ::operator delete(p, std::align_val_t(align)); }
+};
+HeapBlocks& pools() {
+    static HeapBlocks heap;
+    return heap;
+}
+#else
 std::pmr::memory_resource& pools() {
     // Never destroyed: objects held by statics (the template store) are freed after the end of
     // main, and must find their pools still there.
     static auto* resource = new std::pmr::unsynchronized_pool_resource();
     return *resource;
 }
+#endif
 
 // The room of the last blocks freed, kept for the next copies: a block of the street is freed
 // and another of about its size copied every few seconds, and handing tens of kilobytes back

@@ -83,8 +83,13 @@ struct NameTable {
             return w;
         };
         for (int i = 0; i < 12; ++i) {
+#ifdef __EMSCRIPTEN__
+            // The browser's C library (musl) has no alternative (standalone) month names.
+            for (nl_item item : {static_cast<nl_item>(MON_1 + i), static_cast<nl_item>(ABMON_1 + i)}) {
+#else
             for (nl_item item : {static_cast<nl_item>(MON_1 + i), static_cast<nl_item>(ABMON_1 + i),
                                  static_cast<nl_item>(ALTMON_1 + i), static_cast<nl_item>(_NL_ABALTMON_1 + i)}) {
+#endif
                 std::wstring w = add(item);
                 if (w.empty()) continue;
                 size_t digits = 0;

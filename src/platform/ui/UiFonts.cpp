@@ -58,20 +58,24 @@ void UiFonts::startAtlas() {
     // context is made until atlas() has joined it.
     // As tall as the glyphs need, not the next power of two (which nearly doubled it).
     sharedAtlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    builder = std::thread([atlas = sharedAtlas.get()] {
+    auto rasterise = [atlas = sharedAtlas.get()] {
         builderNote = addFonts(*atlas);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the atlas is made here, before the window opens.
+    rasterise();
+#else
+    builder = std::thread(rasterise);
+#endif
 }
 
 ImFontAtlas* UiFonts::atlas() {
-    if (builder.joinable()) {
-        builder.join();
-        if (!builderNote.empty()) Log::line(builderNote);
-        builderNote.clear();
-    }
+    if (builder.joinable()) builder.join();
+    if (!builderNote.empty()) Log::line(builderNote);
+    builderNote.clear();
     return sharedAtlas.get();
 }
 

@@ -1,0 +1,48 @@
+// What the browser page can read of the running game, for its tests and tools: the scene's
+// name, the UI's rectangles and an object's place. Read-only; the browser build only.
+#ifdef __EMSCRIPTEN__
+
+#include <string>
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Engine.h"
+#include "scene/SceneObject.h"
+#include "ui/UiSystem.h"
+
+namespace {
+const char* keep(std::string text) {
+    static std::string last;
+    last = std::move(text);
+    return last.c_str();
+}
+}  // namespace
+
+extern "C" {
+
+// {"scene": name, "ui": [{"path", "x", "y", "w", "h"}, ...]} of the frame last laid out, in
+// drawing order (last on top), in the canvas's CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* bd_probe_ui() {
+    nlohmann::json out = {{"scene", ""}, {"ui", nlohmann::json::array()}};
+    Engine* engine = Engine::current();
+    if (!engine) return keep(out.dump());
+    out["scene"] = engine->scene().name();
+    if (auto* ui = engine->system<UiSystem>()) {
+        for (const UiSystem::Element& e : ui->elements())
+            out["ui"].push_back({{"path", e.object->path()}, {"x", e.rect.x}, {"y", e.rect.y}, {"w", e.rect.width}, {"h", e.rect.height}});
+    }
+    return keep(out.dump());
+}
+
+// {"active", "position": [x, y, z]} of the object at `path` in the scene, or null.
+EMSCRIPTEN_KEEPALIVE const char* bd_probe_object(const char* path) {
+    Engine* engine = Engine::current();
+    SceneObject* obj = engine && path ? engine->find(path) : nullptr;
+    if (!obj) return keep("null");
+    const Vec3 p = obj->transform().position();
+    return keep(nlohmann::json{{"active", obj->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}}.dump());
+}
+}
+
+#endif  // __EMSCRIPTEN__
