@@ -228,9 +228,12 @@ std::string Dates::longDate(const DateTime& d, const std::string& language) {
     tm.tm_mon = d.month - 1;
     tm.tm_mday = d.day;
     tm.tm_wday = static_cast<int>(std::chrono::weekday{std::chrono::sys_days{toYmd(d)}}.c_encoding());
-    char buf[128];
-    const size_t n = strftime_l(buf, sizeof buf, "%A, %-d %B %Y", &tm, names.handle);
-    return std::string(buf, n);
+    // The day's number unpadded is written here: "%-d" is glibc's own, and the browser's C
+    // library prints it as it stands (a date no parse reads back).
+    char weekday[64], monthYear[64];
+    const size_t w = strftime_l(weekday, sizeof weekday, "%A", &tm, names.handle);
+    const size_t m = strftime_l(monthYear, sizeof monthYear, "%B %Y", &tm, names.handle);
+    return std::string(weekday, w) + ", " + std::to_string(d.day) + " " + std::string(monthYear, m);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "app/Engine.h"
 #include "scene/SceneObject.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 #include "ui/UiSystem.h"
 
 namespace {
@@ -21,16 +23,21 @@ const char* keep(std::string text) {
 
 extern "C" {
 
-// {"scene": name, "ui": [{"path", "x", "y", "w", "h"}, ...]} of the frame last laid out, in
-// drawing order (last on top), in the canvas's CSS pixels.
+// {"scene": name, "ui": [{"path", "x", "y", "w", "h", "text"?, "button"?}, ...]} of the frame
+// last laid out, in drawing order (last on top), in the canvas's CSS pixels: a label's text, and
+// for a button whether it can be pressed now.
 EMSCRIPTEN_KEEPALIVE const char* bd_probe_ui() {
     nlohmann::json out = {{"scene", ""}, {"ui", nlohmann::json::array()}};
     Engine* engine = Engine::current();
     if (!engine) return keep(out.dump());
     out["scene"] = engine->scene().name();
     if (auto* ui = engine->system<UiSystem>()) {
-        for (const UiSystem::Element& e : ui->elements())
-            out["ui"].push_back({{"path", e.object->path()}, {"x", e.rect.x}, {"y", e.rect.y}, {"w", e.rect.width}, {"h", e.rect.height}});
+        for (const UiSystem::Element& e : ui->elements()) {
+            nlohmann::json el = {{"path", e.object->path()}, {"x", e.rect.x}, {"y", e.rect.y}, {"w", e.rect.width}, {"h", e.rect.height}};
+            if (const auto* text = e.object->getComponent<Text>()) el["text"] = text->text;
+            if (const auto* button = e.object->getComponent<Button>()) el["button"] = button->interactable && button->enabled();
+            out["ui"].push_back(std::move(el));
+        }
     }
     return keep(out.dump());
 }

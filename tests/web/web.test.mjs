@@ -1,0 +1,187 @@
+// The browser build in a real browser: Debian's Chromium, headless, on software WebGL 2, driven
+// over the DevTools protocol. Run by `scripts/test --web` (CTest label "web") after scripts/web.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  ROOT, VIEWPORT, serve, launch, openGame, probe, object, element, waitFor, waitForElement, waitForLine,
+  touchDrag, tap, dismissStart, ERROR_LINE,
+} from './browser.mjs';
+import { shapeDistance } from './shape.mjs';
+
+let server;
+before(async () => { server = await serve(); });
+after(() => server?.stop());
+
+const GIFT = 'Menu/DailyGift/Panel/Box';
+const PURSE = 'Menu/Purse/Value';
+
+// What the menu shows of the purse and the gift: their texts and which buttons can be pressed.
+async function progressView(page) {
+  const { ui } = await probe(page);
+  return ui.filter((e) => e.path === PURSE || e.path.startsWith(GIFT + '/Cells'))
+    .map((e) => `${e.path} ${e.text ?? ''} ${e.button ?? ''}`).join('\n');
+}
+
+test('the menu starts, its adverts load, and nothing goes wrong', async () => {
+  const browser = await launch();
+  try {
+    const { page, seen } = await openGame(browser.context, server.url);
+    // The advert manager reports each unit it has loaded: the banner or card and the video.
+    await waitForLine(seen, /^HandleAdLoaded event received$/, 20000);
+    await waitForLine(seen, /^HandleRewardBasedVideoLoaded event received$/, 20000);
+    const { scene, ui } = await probe(page);
+    assert.equal(scene, 'menu');
+    assert.ok(ui.some((e) => e.path === 'Menu/mMenu/Play'), 'the PLAY button is laid out');
+    // The page is the window: the menu is laid out for its size.
+    const play = await element(page, 'Menu/mMenu/Play');
+    assert.ok(play.x >= 0 && play.x + play.w <= VIEWPORT.width && play.y + play.h <= VIEWPORT.height, JSON.stringify(play));
+    await page.waitForTimeout(1000);
+    assert.deepEqual(seen.errors, []);
+    assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l)), []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a tap on PLAY starts a run, a touch swipe changes lane, and the results show', async () => {
+  const browser = await launch();
+  try {
+    const { page, seen } = await openGame(browser.context, server.url);
+    await dismissStart(page);
+    // The first visit greets the player with the day's gift; he closes it.
+    await tap(page, await waitForElement(page, GIFT + '/Close', 20000));
+    await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
+    await tap(page, await waitForElement(page, 'Menu/mMenu/Play'));
+    await waitFor('the run', async () => (await probe(page)).scene === 'game', 60000);
+    const hero = await waitFor('the hero', async () => object(page, 'Hero'), 20000);
+    const startX = hero.position[0];
+
+    // A swipe to the right across the page's lower half: the hero moves to the next lane.
+    let moved = null;
+    for (let attempt = 0; attempt < 3 && !moved; ++attempt) {
+      await touchDrag(page, { x: 150, y: 700 }, { x: 420, y: 700 });
+      moved = await waitFor('the lane change', async () => {
+        const h = await object(page, 'Hero');
+        return h && Math.abs(h.position[0] - startX) > 0.5 ? h : null;
+      }, 5000).catch(() => null);
+    }
+    assert.ok(moved, `the hero stayed at x ${startX}`);
+    assert.ok(moved.position[0] > startX, `a swipe to the right moved the hero to x ${moved.position[0]} from ${startX}`);
+
+    // Nobody steers any more: the hero runs into something and the results come up.
+    await waitForLine(seen, /^Ads Shows$/, 120000);
+    await waitFor('the results', async () => (await probe(page)).ui.some((e) => e.path.startsWith('ResultsPanel')), 30000);
+    assert.deepEqual(seen.errors, []);
+    assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l)), []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the purse and the gift survive a reload, and a damaged store is kept aside', async () => {
+  const browser = await launch();
+  try {
+    let { page, seen } = await openGame(browser.context, server.url);
+    await dismissStart(page);
+    await tap(page, await waitForElement(page, GIFT + '/Cells/Cell0/Take', 20000));
+    await waitFor('the gift in the purse', async () => (await element(page, PURSE))?.text === '100', 10000);
+    const before = await progressView(page);
+    // The save is written through to IndexedDB; a reload starts the game again from it.
+    await page.waitForTimeout(500);
+    await page.reload();
+    seen.lines.length = 0;
+    await page.waitForFunction(() => window.bazaarDash && window.bazaarDash.firstFrameMs !== null);
+    // Today's gift is taken: the panel no longer opens by itself, and the Gift button shows it
+    // as it was left.
+    await waitForElement(page, 'Menu/mMenu/Gift', 20000);
+    await page.waitForTimeout(1000);
+    assert.equal(await element(page, GIFT + '/Close'), undefined, 'the gift panel opened again by itself');
+    assert.equal((await element(page, PURSE)).text, '100');
+    await dismissStart(page);
+    await tap(page, await element(page, 'Menu/mMenu/Gift'));
+    await waitForElement(page, GIFT + '/Close', 10000);
+    await page.waitForTimeout(300);
+    assert.equal(await progressView(page), before);
+    const id = await page.evaluate(() => FS.readFile('/data/device-id', { encoding: 'utf8' }));
+
+    // The store's file damaged in the browser's storage: at the next start it is moved aside,
+    // kept, and the game starts with an empty store.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      for (const f of FS.readdir('/data')) if (f.startsWith('prefs.sqlite3')) FS.unlink('/data/' + f);
+      FS.writeFile('/data/prefs.sqlite3', 'not a database, only words where the pages were'.repeat(100));
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }));
+    await page.reload();
+    await page.waitForFunction(() => window.bazaarDash && window.bazaarDash.firstFrameMs !== null);
+    const line = await waitForLine(seen, /Preference store .* is damaged/, 10000);
+    assert.match(line, /moved it aside to/);
+    const files = await page.evaluate(() => FS.readdir('/data'));
+    const aside = files.filter((f) => f.startsWith('prefs.sqlite3') && f !== 'prefs.sqlite3' && !/-(wal|shm|journal)$/.test(f));
+    assert.equal(aside.length, 1, files.join(' '));
+    const kept = await page.evaluate((f) => FS.readFile('/data/' + f, { encoding: 'utf8' }), aside[0]);
+    assert.match(kept, /^not a database/);
+    await waitForElement(page, PURSE, 20000);
+    assert.equal((await element(page, PURSE)).text, '0');
+    // The device identifier is made once for the profile and kept beside the store.
+    assert.equal(await page.evaluate(() => FS.readFile('/data/device-id', { encoding: 'utf8' })), id);
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The desktop build's picture of the same moment, taken under the test's X display.
+function desktopShot(file, args) {
+  const exe = process.env.BD_GAME_EXE || join(ROOT, 'build', 'debug', 'bazaar-dash');
+  if (!existsSync(exe)) return null;
+  const data = mkdtempSync(join(tmpdir(), 'bd-web-desktop-'));
+  try {
+    execFileSync(exe, ['--data-dir', data, '--screenshot', file, '--quality', '1', ...args],
+      { stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000, env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+  return readFileSync(file);
+}
+
+test('the menu and a run look in shape as on the desktop', async (t) => {
+  if (!process.env.DISPLAY) {
+    t.skip('no X display for the desktop build (scripts/test runs these under Xvfb)');
+    return;
+  }
+  const out = mkdtempSync(join(tmpdir(), 'bd-web-shots-'));
+  const browser = await launch();
+  try {
+    const { page } = await openGame(browser.context, server.url);
+    await dismissStart(page);
+    await waitForElement(page, GIFT + '/Close', 20000);
+    await page.waitForTimeout(1500);
+    const webMenu = await page.screenshot();
+    const desktopMenu = desktopShot(join(out, 'menu.png'), ['--frames', '120']);
+    assert.ok(desktopMenu, 'the desktop build is there to compare with');
+
+    await tap(page, await element(page, GIFT + '/Close'));
+    await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
+    await tap(page, await element(page, 'Menu/mMenu/Play'));
+    await waitFor('the run', async () => (await probe(page)).scene === 'game', 60000);
+    await page.waitForTimeout(1500);
+    const webRun = await page.screenshot();
+    const desktopRun = desktopShot(join(out, 'run.png'), ['--scene', 'game', '--frames', '90']);
+
+    const menu = await shapeDistance(browser.context, webMenu, desktopMenu);
+    const run = await shapeDistance(browser.context, webRun, desktopRun);
+    t.diagnostic(`shape distance: menu ${menu.toFixed(3)}, run ${run.toFixed(3)}`);
+    // 0 is the same picture, about 0.3 and more a different screen (the menu against the run).
+    assert.ok(menu < 0.12, `the browser's menu differs from the desktop's by ${menu}`);
+    assert.ok(run < 0.15, `the browser's run differs from the desktop's by ${run}`);
+    assert.ok(await shapeDistance(browser.context, webMenu, desktopRun) > Math.max(menu, run),
+      'the comparison tells the menu from a run');
+  } finally {
+    await browser.close();
+    rmSync(out, { recursive: true, force: true });
+  }
+});
