@@ -174,12 +174,13 @@ test('the menu and a run look in shape as on the desktop', async (t) => {
 
     const menu = await shapeDistance(browser.context, webMenu, desktopMenu);
     const run = await shapeDistance(browser.context, webRun, desktopRun);
-    t.diagnostic(`shape distance: menu ${menu.toFixed(3)}, run ${run.toFixed(3)}`);
-    // 0 is the same picture, about 0.3 and more a different screen (the menu against the run).
-    assert.ok(menu < 0.12, `the browser's menu differs from the desktop's by ${menu}`);
-    assert.ok(run < 0.15, `the browser's run differs from the desktop's by ${run}`);
-    assert.ok(await shapeDistance(browser.context, webMenu, desktopRun) > Math.max(menu, run),
-      'the comparison tells the menu from a run');
+    const across = await shapeDistance(browser.context, webMenu, desktopRun);
+    t.diagnostic(`shape distance: menu ${menu.toFixed(3)}, run ${run.toFixed(3)}, menu against run ${across.toFixed(3)}`);
+    // 0 is the same picture. The menu is still; a run's street is laid out at random, so two
+    // runs differ in their stalls and coins (about 0.1 here).
+    assert.ok(menu < 0.06, `the browser's menu differs from the desktop's by ${menu}`);
+    assert.ok(run < 0.18, `the browser's run differs from the desktop's by ${run}`);
+    assert.ok(across > menu + 0.05, `the comparison does not tell the menu from a run (${across})`);
   } finally {
     await browser.close();
     rmSync(out, { recursive: true, force: true });
