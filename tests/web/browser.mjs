@@ -42,7 +42,7 @@ export function serve(dir = WEB_DIR) {
 }
 
 // A new browser profile (its own --user-data-dir), closed and removed by close().
-export async function launch() {
+export async function launch({ extraArgs = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'bd-web-profile-'));
   const root = process.getuid?.() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -57,6 +57,7 @@ export async function launch() {
       // No traffic of its own: this machine reaches no outside host.
       '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync',
+      ...extraArgs,
     ],
   });
   return {

@@ -26,7 +26,7 @@ async function progressView(page) {
     .map((e) => `${e.path} ${e.text ?? ''} ${e.button ?? ''}`).join('\n');
 }
 
-test('the menu starts, its adverts load, and nothing goes wrong', async () => {
+test('the menu starts, its adverts load, the first tap starts the sound, and nothing goes wrong', async () => {
   const browser = await launch();
   try {
     const { page, seen } = await openGame(browser.context, server.url);
@@ -39,6 +39,13 @@ test('the menu starts, its adverts load, and nothing goes wrong', async () => {
     // The page is the window: the menu is laid out for its size.
     const play = await element(page, 'Menu/mMenu/Play');
     assert.ok(play.x >= 0 && play.x + play.w <= VIEWPORT.width && play.y + play.h <= VIEWPORT.height, JSON.stringify(play));
+    // A phone's browser holds the sound until the page is touched (headless Chromium does not,
+    // so it is held here by hand): the "tap to play" screen's tap lets it go.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+    await dismissStart(page);
+    await waitFor('the sound to start', async () => (await page.evaluate(() => Module.SDL2.audioContext.state)) === 'running', 5000);
     await page.waitForTimeout(1000);
     assert.deepEqual(seen.errors, []);
     assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l)), []);

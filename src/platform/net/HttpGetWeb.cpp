@@ -69,7 +69,7 @@ void onError(emscripten_fetch_t* f) {
     const double elapsed = (emscripten_get_now() - s.startedMs) / 1000.0;
     if (r.status >= 300 && r.status < 600) r.error = fmt::format("HTTP status {}", r.status);
     else if (elapsed >= s.timeoutSeconds * 0.95) r.error = fmt::format("the request timed out after {:g} s", s.timeoutSeconds);
-    else r.error = "the browser could not reach " + std::string(f->url ? f->url : "the server") +
+    else r.error = "could not connect to " + std::string(f->url ? f->url : "the server") +
                    (f->statusText[0] ? std::string(" (") + f->statusText + ")" : std::string());
     r.status = r.error.rfind("HTTP status", 0) == 0 ? r.status : 0;
     finish(s, std::move(r));

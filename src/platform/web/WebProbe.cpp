@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Engine.h"
+#include "render/RenderSystem.h"
 #include "scene/SceneObject.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -40,6 +41,18 @@ EMSCRIPTEN_KEEPALIVE const char* bd_probe_ui() {
         }
     }
     return keep(out.dump());
+}
+
+// The benchmarks' empty frame: from now on each animation frame only clears the canvas and
+// shows it (as the desktop's empty frame does), the game stopped. For measuring only.
+EMSCRIPTEN_KEEPALIVE void bd_bench_empty_frames() {
+    emscripten_cancel_main_loop();
+    emscripten_set_main_loop(
+        [] {
+            if (Engine* engine = Engine::current())
+                if (auto* render = engine->system<RenderSystem>()) render->drawClearOnly();
+        },
+        0, 0);
 }
 
 // {"active", "position": [x, y, z]} of the object at `path` in the scene, or null.
