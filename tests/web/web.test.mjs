@@ -155,7 +155,7 @@ function desktopShot(file, args) {
   return readFileSync(file);
 }
 
-test('the menu and a run look in shape as on the desktop', async (t) => {
+test('the menu (portrait and landscape) and a run look in shape as on the desktop', async (t) => {
   if (!process.env.DISPLAY) {
     t.skip('no X display for the desktop build (scripts/test runs these under Xvfb)');
     return;
@@ -171,6 +171,19 @@ test('the menu and a run look in shape as on the desktop', async (t) => {
     const desktopMenu = desktopShot(join(out, 'menu.png'), ['--frames', '120']);
     assert.ok(desktopMenu, 'the desktop build is there to compare with');
 
+    // The page turned to landscape: the canvas follows it and the menu lays itself out for the
+    // new shape, as the desktop's window of that size does.
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await waitFor('the canvas to take the page\'s size', async () =>
+      (await page.evaluate(() => [canvas.width, canvas.height].join('x'))) === '1280x720', 5000);
+    await page.waitForTimeout(1500);
+    const webLandscape = await page.screenshot();
+    const play = await element(page, 'Menu/mMenu/Play');
+    assert.ok(play.x >= 0 && play.x + play.w <= 1280 && play.y + play.h <= 720, JSON.stringify(play));
+    const desktopLandscape = desktopShot(join(out, 'landscape.png'), ['--frames', '120', '--window', '1280x720']);
+    await page.setViewportSize(VIEWPORT);
+    await page.waitForTimeout(1000);
+
     await tap(page, await element(page, GIFT + '/Close'));
     await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
     await tap(page, await element(page, 'Menu/mMenu/Play'));
@@ -180,12 +193,15 @@ test('the menu and a run look in shape as on the desktop', async (t) => {
     const desktopRun = desktopShot(join(out, 'run.png'), ['--scene', 'game', '--frames', '90']);
 
     const menu = await shapeDistance(browser.context, webMenu, desktopMenu);
+    const landscape = await shapeDistance(browser.context, webLandscape, desktopLandscape);
     const run = await shapeDistance(browser.context, webRun, desktopRun);
     const across = await shapeDistance(browser.context, webMenu, desktopRun);
-    t.diagnostic(`shape distance: menu ${menu.toFixed(3)}, run ${run.toFixed(3)}, menu against run ${across.toFixed(3)}`);
+    t.diagnostic(`shape distance: menu ${menu.toFixed(3)}, landscape menu ${landscape.toFixed(3)}, run ${run.toFixed(3)}, ` +
+      `menu against run ${across.toFixed(3)}`);
     // 0 is the same picture. The menu is still; a run's street is laid out at random, so two
     // runs differ in their stalls and coins (about 0.1 here).
     assert.ok(menu < 0.06, `the browser's menu differs from the desktop's by ${menu}`);
+    assert.ok(landscape < 0.06, `the browser's landscape menu differs from the desktop's by ${landscape}`);
     assert.ok(run < 0.18, `the browser's run differs from the desktop's by ${run}`);
     assert.ok(across > menu + 0.05, `the comparison does not tell the menu from a run (${across})`);
   } finally {
