@@ -54,6 +54,30 @@ test('the menu starts, its adverts load, the first tap starts the sound, and not
   }
 });
 
+test('without WebGL 2 the page says so and does not start the game', async () => {
+  const browser = await launch({ extraArgs: ['--disable-webgl2'] });
+  try {
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(server.url);
+    await page.waitForTimeout(1000);
+    const shown = await page.evaluate(() => ({
+      message: getComputedStyle(document.getElementById('nowebgl')).display,
+      start: getComputedStyle(document.getElementById('start')).display,
+      game: typeof window.Module,
+      text: document.getElementById('nowebgl').innerText,
+    }));
+    assert.equal(shown.message, 'flex');
+    assert.equal(shown.start, 'none');
+    assert.equal(shown.game, 'undefined', 'the game was loaded all the same');
+    assert.match(shown.text, /needs WebGL 2/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('a tap on PLAY starts a run, a touch swipe changes lane, and the results show', async () => {
   const browser = await launch();
   try {
