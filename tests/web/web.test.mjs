@@ -113,6 +113,30 @@ test('a tap on PLAY starts a run, a touch swipe changes lane, and the results sh
   }
 });
 
+test('leaving the bazaar ends the game and the page offers it again', async () => {
+  const browser = await launch();
+  try {
+    const { page, seen } = await openGame(browser.context, server.url);
+    await dismissStart(page);
+    await tap(page, await waitForElement(page, GIFT + '/Close', 20000));
+    await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
+    await tap(page, await element(page, 'Menu/mMenu/Exit'));
+    // The exit panel comes with a house advert's card over it: closed first, as a player does.
+    await tap(page, await waitForElement(page, 'HouseAds/Cover/Card/Close', 10000));
+    await waitFor('the card to close', async () => !(await element(page, 'HouseAds/Cover/Card/Close')));
+    await tap(page, await waitForElement(page, 'Menu/ExitMenu/Box/Yes', 10000));
+    await page.waitForFunction(() => document.getElementById('start').style.display === 'flex', null, { timeout: 10000 });
+    assert.match(await page.evaluate(() => document.getElementById('tap').textContent), /ended.*play again/i);
+    // A tap starts it again from the page.
+    await page.touchscreen.tap(VIEWPORT.width / 2, VIEWPORT.height / 2);
+    await page.waitForFunction(() => window.bazaarDash && window.bazaarDash.firstFrameMs !== null, null, { timeout: 30000 });
+    await waitForElement(page, 'Menu/mMenu/Play', 20000);
+    assert.deepEqual(seen.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('the purse and the gift survive a reload, and a damaged store is kept aside', async () => {
   const browser = await launch();
   try {
