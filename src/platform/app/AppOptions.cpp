@@ -138,6 +138,10 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& o, std::string& error)
         error = "--replay plays the recorded inputs: it cannot take --bot or --bot-skill";
         return false;
     }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds are alternatives: give one of them";
+        return false;
+    }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";
         return false;

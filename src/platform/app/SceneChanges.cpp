@@ -20,7 +20,20 @@ SceneChanges::SceneChanges(Replace replace) : replace_(std::move(replace)) {}
 
 SceneChanges::~SceneChanges() = default;
 
+namespace {
+std::string notASceneName(const std::string& name) {
+    return fmt::format("'{}' is not a scene name (a name from content/scenes, without a folder)", ContentFile::excerpt(name));
+}
+}  // namespace
+
+bool SceneChanges::isSceneName(std::string_view name) {
+    // A name, not a path: "../build" or "menu/../../x" would read files outside the scenes.
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::filesystem::path SceneChanges::sceneFile(const std::string& name) {
+    if (!isSceneName(name)) return {};
     return Assets::resolve("scenes/" + name + ".json");
 }
 
@@ -35,7 +48,12 @@ bool SceneChanges::loadBuildList(std::string& error) {
         nlohmann::json j;
         if (!ContentFile::parseJson(text, j, why)) throw std::runtime_error(why);
         std::vector<std::string> names;
-        for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
+        for (const auto& s : j.at("scenes")) {
+            std::string name = s.get<std::string>();
+            if (!isSceneName(name))
+                throw std::runtime_error(fmt::format("scenes[{}]: {}", names.size(), notASceneName(name)));
+            names.push_back(std::move(name));
+        }
         buildScenes_ = std::move(names);
         return true;
     } catch (const std::exception& e) {
@@ -75,12 +93,23 @@ void SceneChanges::load(int buildIndex) {
 std::shared_ptr<AsyncLoad> SceneChanges::loadAsync(const std::string& name) {
     dropPending(name);
     auto op = std::make_shared<AsyncLoad>();
+    if (!isSceneName(name)) {
+        op->failed = true;
+        op->error = notASceneName(name);
+        op->progress = 1.0f;
+        op->isDone = true;
+        return op;
+    }
     const auto file = sceneFile(name);
     pending_ = Pending{name, op, std::make_unique<SceneBuildJob>(file, "scenes/" + name + ".json", false)};
     return op;
 }
 
 bool SceneChanges::loadNow(const std::string& name, std::string& error) {
+    if (!isSceneName(name)) {
+        error = notASceneName(name);
+        return false;
+    }
     SceneBuildJob job(sceneFile(name), "scenes/" + name + ".json", false);
     job.runToEnd();
     if (job.failed()) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SceneBuildJob;
@@ -51,7 +52,9 @@ public:
     // same frame).
     void runPending(bool fixedFrames);
 
+    // The file of a scene name; empty for a name that is not one (empty, or holding a path).
     static std::filesystem::path sceneFile(const std::string& name);
+    static bool isSceneName(std::string_view name);
 
 private:
     struct Pending {

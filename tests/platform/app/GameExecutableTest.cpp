@@ -52,7 +52,6 @@ TEST(GameExecutable, FramesAndFixedFrameTime) {
         {{"--frames", "10", "--fixed-dt", "0.05"}, 10, 0.5},
         {{"--frames", "0"}, 0, 0.0},
         {{"--seconds", "1", "--fixed-dt", "0.1"}, 10, 1.0},
-        {{"--frames", "5", "--seconds", "100", "--seed", "7"}, 5, 5.0 / 60.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -83,6 +82,8 @@ TEST(GameExecutable, BadCommandLinesSaySoAndFail) {
         {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--screenshot", "x.png"}, "--screenshot needs --frames"},
+        // The usage gives them as alternatives.
+        {{"--frames", "5", "--seconds", "100"}, "--frames and --seconds are alternatives"},
         // Runs that would never end in reasonable time.
         {{"--fixed-dt", "1e-40"}, "--fixed-dt needs seconds from 0.0001 to 1"},
         {{"--fixed-dt", "1e-30"}, "--fixed-dt needs seconds from 0.0001 to 1"},
@@ -136,12 +137,20 @@ TEST(GameExecutable, SceneThatDoesNotLoad) {
     fs::copy(EngineFixture::sourceContentDir(), content.path(), fs::copy_options::recursive);
     content.write("build.json", R"({"scenes": ["broken"]})");
     content.write("scenes/broken.json", R"({"objects": [{"name": "Stand", "children": [{"name": "Top", "components": [{"type": "Spinner", "speed": 1}]}]}]})");
+    TempDir pathInList;
+    fs::copy(EngineFixture::sourceContentDir(), pathInList.path(), fs::copy_options::recursive);
+    pathInList.write("build.json", R"({"scenes": ["menu", "../settings"]})");
     struct Case {
         std::vector<std::string> args;
         std::string says;
     } cases[] = {
         {{"--scene", "nowhere"}, "scene 'nowhere' does not load: scenes/nowhere.json: cannot read the file"},
         {{"--scene", "../../x"}, "'../../x' is not a scene name"},
+        // A name with a folder in it would read other files of the content as a scene.
+        {{"--scene", "../build"}, "'../build' is not a scene name"},
+        {{"--scene", "sub/../menu"}, "'sub/../menu' is not a scene name"},
+        {{"--content-dir", pathInList.path().string()},
+         "build.json: scenes[1]: '../settings' is not a scene name"},
         {{"--content-dir", content.path().string()},
          "scene 'broken' does not load: scenes/broken.json: object 'Stand/Top': field 'Spinner.speed': unknown setting of Spinner"},
     };
