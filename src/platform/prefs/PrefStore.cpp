@@ -5,6 +5,7 @@
 #include "web/WebStorage.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -76,6 +77,11 @@ State& state() {
 }
 
 // What went wrong while opening the file, and whether moving the file aside can cure it.
+// The smallest store the database writes: one page of its smallest size.
+constexpr std::uintmax_t kSmallestStore = 512;
+// The database's unix file layer takes paths shorter than this.
+constexpr std::size_t kLongestStorePath = 512;
+
 struct OpenError {
     bool damaged;  // the file itself is at fault (not a database, corrupt, cannot be opened)
     std::string reason;
@@ -246,6 +252,15 @@ std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& 
     // A file the game may not read is somebody's, not damage: it is left as it is.
     if (fs::is_regular_file(file, ec) && !canAccess(file, R_OK, why))
         return OpenError{false, "the file cannot be read: " + why};
+    // The database would take a file shorter than its first page for an empty store and write
+    // over it; it is something else (or a store cut short), kept aside like any damaged file.
+    // (Its write-ahead log may hold pages not yet copied into it: then the pair is judged by the
+    // database.)
+    if (fs::is_regular_file(file, ec) && !fs::exists(fs::path(file.string() + "-wal"), ec)) {
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size < kSmallestStore)
+            return OpenError{true, fmt::format("it is {} bytes long, shorter than any store ({} bytes)", size, kSmallestStore)};
+    }
 
     auto connect = [&](Database& d, std::string_view readOnlyQuery) -> std::optional<OpenError> {
         sqlite3* raw = nullptr;
@@ -429,6 +444,13 @@ void PrefStore::open(const std::filesystem::path& dataDir) {
 
     bool readOnly = false;
     auto error = openDatabase(file, s, folderWritable, readOnly);
+    if (error && error->damaged && !fs::exists(fs::symlink_status(file, ec))) {
+        // No file to blame: the database could not create one here.
+        error->damaged = false;
+        if (file.string().size() >= kLongestStorePath)
+            error->reason = fmt::format("its path is {} bytes long; the database opens paths shorter than {} bytes",
+                                        file.string().size(), kLongestStorePath);
+    }
     if (error && error->damaged && folderWritable) {
         s.entries.clear();
         s.database = {};
@@ -446,8 +468,10 @@ void PrefStore::open(const std::filesystem::path& dataDir) {
     if (error) {
         s.entries.clear();
         s.database = {};
-        Log::line("Cannot open the preference store " + file.string() + " (" + error->reason +
-                  "): the file is left as it is; progress is kept in memory only and will be lost when the game quits");
+        const bool there = fs::exists(fs::symlink_status(file, ec));
+        Log::line("Cannot open the preference store " + file.string() + " (" + error->reason + "): " +
+                  (there ? "the file is left as it is; " : "") +
+                  "progress is kept in memory only and will be lost when the game quits");
         useMemoryOnly(s);
         return;
     }

@@ -281,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                        sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
                        sqlite3_close(db);
                    }},
+        // The database would take these for an empty store and write over them.
+        DamageCase{"EmptyFile", [](const fs::path&, const fs::path& f) { writeWholeFile(f, ""); }},
+        DamageCase{"OneByte", [](const fs::path&, const fs::path& f) { writeWholeFile(f, "S"); }},
         DamageCase{"CannotBeOpened",
                    [](const fs::path&, const fs::path& f) {
                        fs::create_directory(f);
@@ -309,6 +312,25 @@ TEST(PrefStoreFolder, UnwritableDataFolderKeepsProgressInMemoryAndSaysSoOnce) {
     PrefStore::close();
     EXPECT_FALSE(PrefStore::hasKey("acoin"));
     Log::setQuiet(false);
+}
+
+// A data folder whose path is longer than the database opens: one line that says so, and no
+// word of a file to move aside, as there is none.
+TEST(PrefStoreFolder, APathTooLongForTheDatabaseSaysSo) {
+    PrefsTestDir dir;
+    fs::path dataDir = dir.path;
+    for (int i = 0; i < 9; ++i) dataDir /= std::string(60, 'd');
+    Log::setQuiet(true);
+    Log::startCapture();
+    PrefStore::open(dataDir);
+    const auto lines = Log::stopCapture();
+    Log::setQuiet(false);
+    EXPECT_EQ(PrefStore::mode(), PrefStore::Mode::memoryOnly);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bytes long; the database opens paths shorter than 512 bytes"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("moved aside"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("left as it is"), std::string::npos) << lines[0];
+    PrefStore::close();
 }
 
 TEST(PrefStoreFolder, EmptyPathIsMemoryOnlyAndSilent) {
