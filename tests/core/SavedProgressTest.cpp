@@ -254,10 +254,24 @@ INSTANTIATE_TEST_SUITE_P(
                       reshapeTable(d / "prefs.sqlite3", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value ANY)");
                   },
                   0, PrefStore::Mode::persistent, {"not of this game's shape", "moved it aside"}, {}, StoreCase::Kept::aside},
+        // The identifier's copy beside it keeps the progress readable.
         StoreCase{"DamagedIdentifier", false,
                   [](const fs::path& d, const fs::path&) { writeWholeFile(d / "device-id", "0123"); },
+                  120, PrefStore::Mode::persistent,
+                  {"device identifier", "is damaged (kept it as device-id.damaged-", "used its copy in"}, {},
+                  StoreCase::Kept::entriesKept},
+        StoreCase{"LostIdentifier", false, [](const fs::path& d, const fs::path&) { fs::remove(d / "device-id"); }, 120,
+                  PrefStore::Mode::persistent, {"device identifier", "is missing: used its copy in"}, {},
+                  StoreCase::Kept::entriesKept},
+        // Without either, on a machine with no machine id, the progress cannot be read again.
+        StoreCase{"DamagedIdentifierAndCopy", false,
+                  [](const fs::path& d, const fs::path&) {
+                      writeWholeFile(d / "device-id", "0123");
+                      writeWholeFile(d / "device-id.copy", "4567");
+                  },
                   0, PrefStore::Mode::persistent,
-                  {"device identifier", "is damaged: kept it as device-id.damaged-", "2 encrypted entries that none of this game's keys can read"},
+                  {"device identifier", "is damaged (kept it as device-id.damaged-", "its copy is damaged too",
+                   "made a new one", "2 encrypted entries that none of this game's keys can read"},
                   "none of this game's keys can read", StoreCase::Kept::entriesKept},
         StoreCase{"MachineIdReadableNow", false,
                   // The first launch could not read the machine id; now it can: the folder's identifier stays.

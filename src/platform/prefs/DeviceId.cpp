@@ -25,6 +25,9 @@ namespace {
 // it changes every device's identifier and so hides every saved entry.
 constexpr std::string_view appKey = "io.github.bazaardash.BazaarDash/device-id/1";
 constexpr const char* keptFileName = "device-id";
+// A second copy beside it: where the first is lost or damaged, the saved progress (filed under
+// the identifier) stays readable through the copy.
+constexpr const char* copyFileName = "device-id.copy";
 
 std::string& current() {
     static std::string id;
@@ -107,11 +110,11 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Writes the identifier beside the store: to a new temporary file, synced, then renamed over the
 // kept name and the folder synced, so neither a crash nor a power cut leaves half an identifier.
-bool keep(const std::filesystem::path& dataDir, const std::string& id, std::string& why) {
+bool keep(const std::filesystem::path& dataDir, const char* name, const std::string& id, std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    const auto file = dataDir / keptFileName;
-    std::string temp = (dataDir / (std::string(keptFileName) + ".tmp-XXXXXX")).string();
+    const auto file = dataDir / name;
+    std::string temp = (dataDir / (std::string(name) + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         why = std::strerror(errno);
@@ -142,39 +145,102 @@ std::string newIdentifier(const std::filesystem::path& machineIdFile) {
     return randomIdentifier();
 }
 
+// What a kept file holds.
+struct Kept {
+    enum class State { absent, unreadable, damaged, ok } state = State::absent;
+    std::string id;       // when ok
+    std::string why;      // when unreadable
+};
+
+Kept readKept(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ec))
+        return {Kept::State::unreadable, {}, in ? "it is a folder" : std::strerror(errno)};
+    std::string kept = readSmallFile(file);
+    if (isIdentifier(kept)) return {Kept::State::ok, std::move(kept), {}};
+    return {Kept::State::damaged, {}, {}};
+}
+
+// Keeps a file that is not an identifier aside before a new one takes its name; false (with
+// the reason) when it cannot be moved.
+bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& why) {
+    std::error_code ec;
+    aside = damagedName(file);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) why = ec.message();
+    return !ec;
+}
+
 // Once an identifier has been used for a data folder it is the folder's for good: every saved
-// entry is filed under it, whatever later happens to the machine id.
+// entry is filed under it, whatever later happens to the machine id. It is kept twice, in
+// device-id and in its copy; the first is used while it holds one, else the copy.
 std::string forDataFolder(const std::filesystem::path& dataDir, const std::filesystem::path& machineIdFile) {
     if (dataDir.empty()) return newIdentifier(machineIdFile);  // a store in memory only: nothing is kept
     const auto file = dataDir / keptFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in || std::filesystem::is_directory(file, ec)) {
-            // It may be fine, only not ours to read now: leave it alone.
-            Log::line("Cannot read the device identifier in " + file.string() + " (" +
-                      (in ? "it is a folder" : std::strerror(errno)) +
-                      "): using one for this session only; saved progress will not be readable");
-            return newIdentifier(machineIdFile);
-        }
-        std::string kept = readSmallFile(file);
-        if (isIdentifier(kept)) return kept;
-        // Not an identifier any more: keep it aside before a new one takes its name.
-        const auto aside = damagedName(file);
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
-            Log::line("The device identifier in " + file.string() + " is damaged and cannot be moved aside (" +
-                      ec.message() + "): using one for this session only");
-            return newIdentifier(machineIdFile);
-        }
-        Log::line("The device identifier in " + file.string() + " is damaged: kept it as " +
-                  aside.filename().string() + " and made a new one");
-    }
-    std::string id = newIdentifier(machineIdFile);
+    const auto copyFile = dataDir / copyFileName;
+    const Kept first = readKept(file);
+    const Kept copy = readKept(copyFile);
     std::string why;
-    if (!keep(dataDir, id, why))
+    std::filesystem::path aside;
+
+    if (first.state == Kept::State::ok) {
+        if (copy.state == Kept::State::ok && copy.id == first.id) return first.id;
+        if (copy.state == Kept::State::unreadable) return first.id;  // not ours to replace now
+        if (copy.state != Kept::State::absent) {
+            if (!moveAside(copyFile, aside, why)) return first.id;
+            Log::line("The device identifier's copy in " + copyFile.string() + " " +
+                      (copy.state == Kept::State::ok ? "holds another identifier" : "is damaged") + ": kept it as " +
+                      aside.filename().string() + "; used the one in " + file.string());
+        }
+        if (!keep(dataDir, copyFileName, first.id, why))
+            Log::line("Cannot keep a copy of the device identifier in " + copyFile.string() + " (" + why + ")");
+        return first.id;
+    }
+
+    // The first is missing, damaged or cannot be read: its copy stands in.
+    std::string firstSays;
+    bool firstReplaceable = true;
+    if (first.state == Kept::State::unreadable) {
+        // It may be fine, only not ours to read now: leave it alone.
+        firstSays = "cannot be read (" + first.why + ")";
+        firstReplaceable = false;
+    } else if (first.state == Kept::State::damaged) {
+        if (moveAside(file, aside, why)) {
+            firstSays = "is damaged (kept it as " + aside.filename().string() + ")";
+        } else {
+            firstSays = "is damaged and cannot be moved aside (" + why + ")";
+            firstReplaceable = false;
+        }
+    } else {
+        firstSays = "is missing";
+    }
+    if (copy.state == Kept::State::ok) {
+        Log::line("The device identifier in " + file.string() + " " + firstSays + ": used its copy in " +
+                  copyFile.string());
+        if (firstReplaceable && !keep(dataDir, keptFileName, copy.id, why))
+            Log::line("Cannot keep the device identifier in " + file.string() + " (" + why + ")");
+        return copy.id;
+    }
+    if (copy.state == Kept::State::damaged && moveAside(copyFile, aside, why))
+        firstSays += "; its copy is damaged too (kept it as " + aside.filename().string() + ")";
+    std::string id = newIdentifier(machineIdFile);
+    if (!firstReplaceable) {
+        Log::line("The device identifier in " + file.string() + " " + firstSays +
+                  ": using one for this session only; saved progress will not be readable");
+        return id;
+    }
+    // A folder used for the first time says nothing: there was nothing to lose.
+    if (first.state != Kept::State::absent || copy.state != Kept::State::absent)
+        Log::line("The device identifier in " + file.string() + " " + firstSays + ": made a new one");
+    if (!keep(dataDir, keptFileName, id, why)) {
         Log::line("Cannot keep the device identifier in " + dataDir.string() + " (" + why +
                   "): using one for this session only");
+        return id;
+    }
+    if (copy.state != Kept::State::unreadable && !keep(dataDir, copyFileName, id, why))
+        Log::line("Cannot keep a copy of the device identifier in " + copyFile.string() + " (" + why + ")");
     return id;
 }
 

@@ -104,4 +104,55 @@ TEST(DeviceId, UnwritableDataFolderGivesASessionIdentifierAndSaysSo) {
     EXPECT_NE(lines[0].find("this session only"), std::string::npos) << lines[0];
 }
 
+// On a machine without a machine id the identifier cannot be made again: a second copy beside
+// the first keeps the saved progress readable when the first is lost or damaged, and the log
+// says which was used.
+TEST(DeviceId, ASecondCopyStandsInForALostOrDamagedFirst) {
+    const std::string id(64, 'a'), other(64, 'b');
+    struct Case {
+        const char* name;
+        const char* first;  // null: no file
+        const char* copy;
+        std::string uses;   // empty: a new one
+        const char* says;   // null: nothing
+    };
+    const std::string a = id + "\n", b = other + "\n";
+    const Case cases[] = {
+        {"first damaged", "not an identifier", a.c_str(), id, "is damaged (kept it as device-id.damaged-"},
+        {"first missing", nullptr, a.c_str(), id, "is missing: used its copy in"},
+        {"first cut short", "aaaa", a.c_str(), id, "used its copy"},
+        {"copy missing", a.c_str(), nullptr, id, nullptr},
+        {"copy damaged", a.c_str(), "xx", id, "copy in"},
+        {"copy of another", a.c_str(), b.c_str(), id, "holds another identifier"},
+        {"both damaged", "x", "y", "", "its copy is damaged too"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsTestDir dir;
+        if (c.first) writeWholeFile(dir.path / "device-id", c.first);
+        if (c.copy) writeWholeFile(dir.path / "device-id.copy", c.copy);
+        Log::setQuiet(true);
+        Log::startCapture();
+        DeviceId::init(dir.path, dir.path / "no-machine-id");
+        const auto lines = Log::stopCapture();
+        Log::setQuiet(false);
+        const std::string used = DeviceId::get();
+        if (!c.uses.empty()) EXPECT_EQ(used, c.uses);
+        else EXPECT_TRUE(isLowercaseHex64(used) && used != id && used != other) << used;
+        if (c.says) {
+            ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        }
+        // Both hold the identifier used from now on, and the next launch uses it silently.
+        EXPECT_EQ(readWholeFile(dir.path / "device-id"), used + "\n");
+        EXPECT_EQ(readWholeFile(dir.path / "device-id.copy"), used + "\n");
+        Log::startCapture();
+        DeviceId::init(dir.path, dir.path / "no-machine-id");
+        EXPECT_TRUE(Log::stopCapture().empty());
+        EXPECT_EQ(DeviceId::get(), used);
+    }
+}
+
 } // namespace
