@@ -1,7 +1,6 @@
 #include "ads/HouseAdNetwork.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "app/Engine.h"
 #include "log/Log.h"
 #include "scene/Assets.h"
+#include "scene/ContentFile.h"
 
 namespace {
 
@@ -29,6 +29,31 @@ int kindFromName(const std::string& name) {
     for (int k = 0; k < 3; ++k)
         if (name == kindName(k)) return k;
     return -1;
+}
+
+// Reading ads.json: each fault names the field and what was expected there, as the other
+// content files' loaders do.
+constexpr double kLongestWait = 60.0;  // seconds a load or a rewarded countdown may take
+
+[[noreturn]] void fail(const std::string& where, const std::string& expected) {
+    throw std::runtime_error(where + ": expected " + expected);
+}
+
+const nlohmann::json& member(const nlohmann::json& object, const std::string& where, const char* key) {
+    const std::string at = where.empty() ? key : where + "." + key;
+    if (!object.is_object()) fail(where.empty() ? "the file" : where, "an object");
+    if (!object.contains(key)) throw std::runtime_error(at + ": missing");
+    return object[key];
+}
+
+std::string text(const nlohmann::json& v, const std::string& where) {
+    if (!v.is_string()) fail(where, "a text");
+    return v.get<std::string>();
+}
+
+float number(const nlohmann::json& v, const std::string& where, double lo, double hi) {
+    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi)) fail(where, fmt::format("a number from {} to {}", lo, hi));
+    return v.get<float>();
 }
 
 }  // namespace
@@ -50,32 +75,52 @@ void HouseAdNetwork::initialize(const std::string& appId) {
     bannerCard_ = -1;
     const auto file = Assets::resolve("ads/ads.json");
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("the file is missing");
-        const nlohmann::json j = nlohmann::json::parse(in);
-        loadSeconds_ = j.value("loadSeconds", 0.4f);
-        rewardSeconds_ = j.value("rewardSeconds", 5.0f);
-        reward_.type = j.at("reward").at("type").get<std::string>();
-        reward_.amount = j.at("reward").at("amount").get<double>();
-        for (const auto& a : j.at("appIds")) appKnown_ = appKnown_ || a.get<std::string>() == appId;
-        for (const auto& [unit, kind] : j.at("units").items()) {
-            const int k = kindFromName(kind.get<std::string>());
-            if (k < 0) throw std::runtime_error(fmt::format("unit '{}' has an unknown kind '{}'", unit, kind.get<std::string>()));
+        std::string bytes, why;
+        if (ContentFile::read(file, bytes, why) != ContentFile::Read::ok)
+            throw std::runtime_error(why.empty() ? "the file is missing" : "cannot read the file (" + why + ")");
+        nlohmann::json j;
+        if (!ContentFile::parseJson(bytes, j, why)) throw std::runtime_error(why);
+        if (!j.is_object()) fail("the file", "an object");
+        loadSeconds_ = j.contains("loadSeconds") ? number(j["loadSeconds"], "loadSeconds", 0, kLongestWait) : 0.4f;
+        rewardSeconds_ = j.contains("rewardSeconds") ? number(j["rewardSeconds"], "rewardSeconds", 0, kLongestWait) : 5.0f;
+        const auto& reward = member(j, "", "reward");
+        reward_.type = text(member(reward, "reward", "type"), "reward.type");
+        reward_.amount = number(member(reward, "reward", "amount"), "reward.amount", 0, 1e9);
+        const auto& apps = member(j, "", "appIds");
+        if (!apps.is_array()) fail("appIds", "a list of application identifiers");
+        for (size_t i = 0; i < apps.size(); ++i)
+            appKnown_ = appKnown_ || text(apps[i], fmt::format("appIds[{}]", i)) == appId;
+        const auto& units = member(j, "", "units");
+        if (!units.is_object()) fail("units", "an object of unit identifiers and their kinds");
+        for (const auto& [unit, kind] : units.items()) {
+            const std::string where = "units." + ContentFile::excerpt(unit);
+            const int k = kindFromName(text(kind, where));
+            if (k < 0) fail(where, "banner, interstitial or rewarded");
             units_.emplace_back(unit, k);
         }
-        for (const auto& c : j.at("cards")) {
+        const auto& cards = member(j, "", "cards");
+        if (!cards.is_array()) fail("cards", "a list of cards");
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const auto& c = cards[i];
+            const std::string where = fmt::format("cards[{}]", i);
             Card card;
-            card.title = c.at("title").get<std::string>();
-            card.text = c.value("text", "");
-            card.picture = c.value("picture", "");
+            card.title = text(member(c, where, "title"), where + ".title");
+            card.text = c.contains("text") ? text(c["text"], where + ".text") : std::string();
+            card.picture = c.contains("picture") ? text(c["picture"], where + ".picture") : std::string();
             if (c.contains("color")) {
-                const auto& col = c.at("color");
-                card.color = Vec4(col.at(0).get<float>(), col.at(1).get<float>(), col.at(2).get<float>(), col.at(3).get<float>());
+                const auto& col = c["color"];
+                if (!col.is_array() || col.size() != 4) fail(where + ".color", "4 numbers from 0 to 1");
+                float rgba[4];
+                for (size_t n = 0; n < 4; ++n) rgba[n] = number(col[n], where + ".color", 0, 1);
+                card.color = Vec4(rgba[0], rgba[1], rgba[2], rgba[3]);
             }
+            const auto& kindList = member(c, where, "kinds");
+            if (!kindList.is_array()) fail(where + ".kinds", "a list of kinds");
             std::vector<int> kinds;
-            for (const auto& k : c.at("kinds")) {
-                const int kind = kindFromName(k.get<std::string>());
-                if (kind < 0) throw std::runtime_error(fmt::format("card '{}' has an unknown kind", card.title));
+            for (size_t n = 0; n < kindList.size(); ++n) {
+                const std::string at = fmt::format("{}.kinds[{}]", where, n);
+                const int kind = kindFromName(text(kindList[n], at));
+                if (kind < 0) fail(at, "banner, interstitial or rewarded");
                 kinds.push_back(kind);
             }
             cards_.emplace_back(std::move(card), std::move(kinds));

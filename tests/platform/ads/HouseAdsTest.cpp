@@ -172,6 +172,40 @@ TEST_F(HouseAdsTest, DamagedCardFileFailsEveryLoadWithItsReason) {
     EXPECT_NE(events[0].find("does not load"), std::string::npos) << events[0];
 }
 
+// A card file that is wrong says which field and what was expected there, in the game's words.
+TEST_F(HouseAdsTest, CardFileFaultsNameTheFieldAndWhatWasExpected) {
+    const std::string good = R"("appIds": ["bazaar-dash-house"], "reward": {"type": "coins", "amount": 1},
+        "units": {"house-interstitial": "interstitial"})";
+    const std::pair<std::string, std::string> cases[] = {
+        {"{" + good + "}", "cards: missing"},
+        {R"({"appIds": ["bazaar-dash-house"], "units": {}, "cards": []})", "reward: missing"},
+        {R"({"appIds": "bazaar-dash-house", "reward": {"type": "coins", "amount": 1}, "units": {}, "cards": []})",
+         "appIds: expected a list of application identifiers"},
+        {"{" + good + R"(, "cards": [{"title": "A", "kinds": ["banner"]}, {"title": 7, "kinds": []}]})",
+         "cards[1].title: expected a text"},
+        {"{" + good + R"(, "cards": [{"title": "A", "color": [1, 0, 0], "kinds": []}]})",
+         "cards[0].color: expected 4 numbers from 0 to 1"},
+        {"{" + good + R"(, "cards": [{"title": "A", "kinds": ["poster"]}]})",
+         "cards[0].kinds[0]: expected banner, interstitial or rewarded"},
+        {R"({"appIds": [], "reward": {"type": "coins", "amount": 1}, "units": {"u": "poster"}, "cards": []})",
+         "units.u: expected banner, interstitial or rewarded"},
+        {"{" + good + R"(, "loadSeconds": -1, "cards": []})", "loadSeconds: expected a number from 0 to 60"},
+    };
+    for (const auto& [text, says] : cases) {
+        SCOPED_TRACE(text);
+        TempDir content;
+        content.write("ads/ads.json", text);
+        useContentDir(content.path());
+        LogCapture log;
+        MobileAds::initialize(kApp);
+        ASSERT_EQ(log.lines().size(), 1u) << testing::PrintToString(log.lines());
+        const std::string& line = log.lines()[0];
+        EXPECT_NE(line.find("content/ads/ads.json does not load: " + says), std::string::npos) << line;
+        EXPECT_EQ(line.find("json.exception"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u) << line;
+    }
+}
+
 TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses) {
     MobileAds::initialize(kApp);
     RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
