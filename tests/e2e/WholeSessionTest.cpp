@@ -71,6 +71,11 @@ protected:
         loadScene("menu");
         frames(2);
     }
+    // The pause button; a run that lost the focus to another window on the display is paused
+    // already.
+    void pauseRun() {
+        if (!shown("HUD/PausePanel")) tap("HUD/TopBar/PauseButton");
+    }
     int adverts = 0;
 
 private:
@@ -94,7 +99,7 @@ TEST_F(WholeSessionTest, LaunchGiftRunPauseMenuSettingsCrashRunAgainShopQuit) {
     until([] { return false; }, 60);
     if (shown("HUD/PausePanel")) tap("HUD/PausePanel/Box/Resume");  // another window took the focus
     EXPECT_FALSE(AudioListener::pause());
-    tap("HUD/TopBar/PauseButton");
+    pauseRun();
     EXPECT_TRUE(PauseMenuState::Pause);
     EXPECT_TRUE(AudioListener::pause());
     shot("session-2-pause");
@@ -159,8 +164,8 @@ TEST_F(WholeSessionTest, LaunchGiftRunPauseMenuSettingsCrashRunAgainShopQuit) {
     EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), purse + coins) << "the crash was banked once";
     shot("session-5-run-again");
 
-    // The shop: the coloured cap (3 coins) bought and worn.
-    tap("HUD/TopBar/PauseButton");
+    // The shop: the coloured cap (3 coins) bought.
+    pauseRun();
     tap("HUD/PausePanel/Box/Menu");
     waitForScene("menu");
     until([] { return false; }, 5);

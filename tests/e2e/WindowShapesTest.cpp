@@ -109,12 +109,15 @@ TEST_F(WindowShapesTest, PanelsLieAboveTheBannerAndInsideTheWindowInEveryShape) 
     struct Panel {
         const char* name;
         const char* opener;
+        const char* panel;
         const char* back;  // its way back, on its lower edge
     };
-    const Panel panels[] = {{"main", nullptr, nullptr},
-                            {"settings", "Menu/mMenu/Settings", "Menu/SettingMenu/Box/Back"},
-                            {"missions", "Menu/mMenu/Missions", "Menu/MissionMenu/Box/Back"},
-                            {"shop", "Menu/mMenu/Shop", "Menu/ShopMenu/Box/Back"}};
+    const Panel panels[] = {{"main", nullptr, nullptr, nullptr},
+                            {"settings", "Menu/mMenu/Settings", "Menu/SettingMenu", "Menu/SettingMenu/Box/Back"},
+                            {"missions", "Menu/mMenu/Missions", "Menu/MissionMenu", "Menu/MissionMenu/Box/Back"},
+                            {"shop", "Menu/mMenu/Shop", "Menu/ShopMenu", "Menu/ShopMenu/Box/Back"},
+                            {"gift", "Menu/mMenu/Gift", "Menu/DailyGift/Panel", "Menu/DailyGift/Panel/Box/Close"},
+                            {"exit", "Menu/mMenu/Exit", "Menu/ExitMenu", "Menu/ExitMenu/Box/No"}};
     for (const Shape& s : kShapes) {
         resize(s.width, s.height);
         ASSERT_EQ(Input::screenSize(), Vec2(static_cast<float>(s.width), static_cast<float>(s.height)));
@@ -124,13 +127,17 @@ TEST_F(WindowShapesTest, PanelsLieAboveTheBannerAndInsideTheWindowInEveryShape) 
             frames(2);
             if (p.opener) tap(p.opener);
             frames(2);
+            // The exit panel brings an interstitial: the player closes it first.
+            if (MobileAds::fullScreenShowing()) tap("HouseAds/Cover/Card/Close");
             ASSERT_TRUE(bannerShows());
+            if (p.panel) ASSERT_TRUE(object(p.panel).activeInHierarchy());
             expectLaidOut(s);
             shot(std::string("shape-") + s.name + "-" + p.name);
             if (!p.back) continue;
             tapLowerEdge(p.back);
             EXPECT_FALSE(MobileAds::fullScreenShowing()) << "the tap opened the banner's advert";
-            EXPECT_TRUE(object("Menu/mMenu").activeSelf()) << "the tap on Back did not go back";
+            EXPECT_FALSE(object(p.panel).activeInHierarchy()) << "the tap on its way back did not close it";
+            EXPECT_TRUE(object("Menu/mMenu").activeInHierarchy());
         }
     }
 }
