@@ -12,12 +12,13 @@ import os
 import sys
 from functools import partial
 
-COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".css")
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".css", ".webmanifest")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".data": "application/octet-stream", ".js": "text/javascript"}
+                      ".data": "application/octet-stream", ".js": "text/javascript",
+                     ".webmanifest": "application/manifest+json"}
     cache = {}
 
     def log_message(self, fmt, *args):  # quiet: the tests read stdout for the address only
