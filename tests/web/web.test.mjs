@@ -78,7 +78,7 @@ test('without WebGL 2 the page says so and does not start the game', async () =>
   }
 });
 
-test('a tap on PLAY starts a run, a touch swipe changes lane, and the results show', async () => {
+test('a tap on PLAY starts a run, a touch swipe, a mouse drag and a key change lane, and the results show', async () => {
   const browser = await launch();
   try {
     const { page, seen } = await openGame(browser.context, server.url);
@@ -102,6 +102,32 @@ test('a tap on PLAY starts a run, a touch swipe changes lane, and the results sh
     }
     assert.ok(moved, `the hero stayed at x ${startX}`);
     assert.ok(moved.position[0] > startX, `a swipe to the right moved the hero to x ${moved.position[0]} from ${startX}`);
+
+    // A desktop browser's player: a mouse drag to the left and then the A key, one lane each.
+    const laneChange = async (what, act, fromX, left) => {
+      for (let attempt = 0; attempt < 3; ++attempt) {
+        await act();
+        const h = await waitFor(what, async () => {
+          const o = await object(page, 'Hero');
+          return o && (left ? o.position[0] < fromX - 0.5 : o.position[0] > fromX + 0.5) ? o : null;
+        }, 5000).catch(() => null);
+        if (h) return h.position[0];
+      }
+      assert.fail(`${what}: the hero stayed at x ${fromX}`);
+    };
+    await page.waitForTimeout(600);  // the lane change ends before the next begins
+    const afterMouse = await laneChange('a mouse drag to the left', async () => {
+      await page.mouse.move(420, 700);
+      await page.mouse.down();
+      for (let i = 1; i <= 6; ++i) { await page.mouse.move(420 - 45 * i, 700); await page.waitForTimeout(20); }
+      await page.mouse.up();
+    }, (await object(page, 'Hero')).position[0], true);
+    await page.waitForTimeout(600);
+    await laneChange('the A key', async () => {
+      await page.keyboard.down('a');
+      await page.waitForTimeout(80);
+      await page.keyboard.up('a');
+    }, afterMouse, true);
 
     // Nobody steers any more: the hero runs into something and the results come up.
     await waitForLine(seen, /^Ads Shows$/, 120000);
