@@ -4,6 +4,7 @@ pause control), the revive offer, the pause panel and the results panel.
 tools/make_run_content.py puts them into the run scene with `hud_content.hud_objects()`; the
 hero's settings name the objects below by these paths.
 """
+from power_ups import in_order
 from ui_content import (COIN, DISC, GOLD, INDIGO, LAMP, RING, ROUND, RUBY, SHADE, TEAL, WHITE, CREAM,
                         button, call, canvas, fill_parent, image_comp, label, panel_box, rect, text_comp, ui)
 
@@ -12,13 +13,9 @@ PAUSE_BUTTON = "HUD/TopBar/PauseButton"       # tagged "pauseMenu"
 SAVE_BUTTON = "HUD/SaveButton"                # Controller.saveButton: bound to SavedLife
 SAVE_BUTTON_BG = "HUD/SaveButtonBG"           # Controller.saveButtonBG
 
-# Indicator colours follow the pick-ups' own colours in the street.
-POWER_UPS = [  # (field, background field, name, colour)
-    ("magnit", "magnitBG", "Magnet", [0.85, 0.2, 0.2, 1]),
-    ("botu", "botuBG", "Boots", [0.25, 0.65, 0.35, 1]),
-    ("kover", "koverBG", "Carpet", [0.6, 0.25, 0.75, 1]),
-    ("rawX2", "rawX2BG", "X2", [0.95, 0.3, 0.6, 1]),
-]
+# (field, background field, name, colour) of each power-up's indicator, top down (power_ups.py);
+# indicator colours follow the pick-ups' own colours in the street.
+POWER_UPS = [p["hud"] for p in in_order("hud")]
 
 
 def pill(name, anchor, pos, size, icon, value_name, value, font=34, children=None, align="left", right=10):
@@ -40,7 +37,7 @@ def power_up_column():
             ui("BG", fill_parent(), [image_comp(dim, DISC)]),
             ui("Fill", fill_parent(6), [image_comp(color, DISC, fillMethod="radial", fillAmount=1, fillOrigin=0)]),
         ]))
-    return ui("PowerUps", rect((0, 1), (18, -200), (60, 4 * 72), pivot=(0, 1)), [], children=items)
+    return ui("PowerUps", rect((0, 1), (18, -200), (60, len(POWER_UPS) * 72), pivot=(0, 1)), [], children=items)
 
 
 def pause_panel():

@@ -5,6 +5,7 @@ import random
 
 import scenery_content  # fence lights, turning stars, road traps
 from contentlib.objects import box_collider, obj, r3, shape
+from power_ups import block_tags
 from run_clips import BOCHKI
 from run_layout import BLOCK_LEN, LANES, ROAD_HALF
 from run_materials import M
@@ -142,7 +143,7 @@ def make_block(b):
         # Switched off in the template: the block's spawner switches one on when the block starts.
         geo.append(obj("Variant%d" % (i + 1), active=False, children=content))
     powerups = []
-    for k, tag in enumerate(["mag", "x2", "bote", "jetPuck", "kalyan"]):
+    for k, tag in enumerate(block_tags()):
         powerups.append(obj("PowerUp_" + tag, tag=tag, layer="Pickup", active=False, pos=(LANES[(b + k) % 3], 0, 12.0),
                             comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}, spin_anim(True)],
                             children=lift(POWERUP_ART[tag], 0.9)))
@@ -152,7 +153,7 @@ def make_block(b):
                 comps=[
                     {"type": "ItemGenerate", "ItemCase1": name + "/Geo/Variant1", "ItemCase2": name + "/Geo/Variant2",
                      "ItemCase3": name + "/Geo/Variant3"},
-                    {"type": "PowerUpsGenerate", "PowerUps": [name + "/Geo/PowerUps/PowerUp_" + t for t in ["mag", "x2", "bote", "jetPuck", "kalyan"]]},
+                    {"type": "PowerUpsGenerate", "PowerUps": [name + "/Geo/PowerUps/PowerUp_" + t for t in block_tags()]},
                 ],
                 # Geo undoes the root's length scale so the street is modelled in world units.
                 children=[obj("Geo", scale=(1, 1, 1.0 / BLOCK_LEN), children=geo)])

@@ -4,6 +4,7 @@ import math
 
 from contentlib.objects import obj, r3, shape
 from run_clips import SPIN
+from power_ups import in_order
 from run_materials import M
 
 
@@ -81,9 +82,7 @@ def effect_template(name, color_mat, life, size=0.18, radius=0.35):
 
 EFFECTS = {
     "coinDie": effect_template("CoinBurst", M["sparkle"], 0.4),
-    "powerDie": effect_template("PowerBurst", M["x2"], 0.6),
-    "boteDie": effect_template("BootsBurst", M["boots"], 0.6),
-    "magnetDie": effect_template("MagnetBurst", M["magnet"], 0.6),
-    "jetDie": effect_template("CarpetBurst", M["hero_carpet"], 0.8),
+    # The power-ups' bursts (power_ups.py).
+    **{template: effect_template(burst, M[mat], life) for _, template, burst, mat, life in (p["effect"] for p in in_order("effect"))},
     "playerDie": effect_template("CrashBurst", M["dark"], 1.0, size=0.45, radius=0.8),
 }

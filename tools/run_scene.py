@@ -4,6 +4,7 @@ import hud_content
 import outfit_content
 import scenery_content  # the sway and the footsteps
 from contentlib.objects import box_collider, obj, shape
+from power_ups import in_order
 from run_clips import GUARD_CLIPS, HERO_CLIPS
 from run_layout import LANE
 from run_materials import M, MATERIALS
@@ -56,10 +57,8 @@ def hero():
          "flyRight": anim_set(HERO_CLIPS["flyRight"]), "flyUp": anim_set(HERO_CLIPS["flyUp"])},
         {"type": "Controller", "DistSwipe": LANE, "jumpVelocity": [0, 7.5, 0], "keyboard": True,
          "swipeSound": "sounds/swipe.wav", "raycast": "Hero/RayCast",
-         "coinSound": "sounds/coin.wav", "boteSound": "sounds/bote.wav", "magnetSound": "sounds/magnet.wav",
-         "jetSound": "sounds/jet.wav", "x2Sound": "sounds/x2.wav",
-         "prefCoinDie": effect("coinDie"), "prefBoteDie": effect("boteDie"), "prefx2Die": effect("powerDie"),
-         "prefMagnitDie": effect("magnetDie"), "prefJpuckDie": effect("jetDie"),
+         "coinSound": "sounds/coin.wav", **{p["sound"][0]: p["sound"][1] for p in in_order("sound")},
+         "prefCoinDie": effect("coinDie"), **{p["effect"][0]: effect(p["effect"][1]) for p in in_order("effect")},
          "magObj": "Hero/MagnetHeld", "magObj2": "Hero/MagnetField",
          "botLeft": "Hero/BootLeft", "botRight": "Hero/BootRight",
          "kover": "Hero/Carpet", "koverGo": "Hero/Carpet/KoverGo",

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import outfit_content as outfit  # noqa: E402
 from contentlib.writing import write_json  # noqa: E402
+from power_ups import in_order  # noqa: E402
 from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, PANEL, ROUND, RUBY, SHADE, TEAL, WHITE,  # noqa: E402
                         button, call, fill_parent, image_comp, label, rect, shadowed_label, text_comp, ui)
 
@@ -29,12 +30,9 @@ GREEN = [0.16, 0.58, 0.22, 1]
 OPAQUE_PANEL = PANEL[:3] + [1.0]
 BOTTOM = 62  # the controls stand clear of the advert banner along the bottom edge
 
-UPGRADES = [  # (row, caption, bar field, caption field, operation)
-    ("Magnet", "Magnet", "magnetP", "tMagnit", "MagnetUp"),
-    ("Carpet", "Flying carpet", "koverP", "tKover", "KoverUp"),
-    ("Boots", "Boots", "botP", "tBot", "BotUp"),
-    ("Double", "Double coins", "dP", "tDouble", "DoubleUp"),
-]
+# (row, caption, bar field, caption field, operation) of each power-up's upgrade, top down
+# (power_ups.py).
+UPGRADES = [p["shop"] for p in in_order("shop")]
 
 
 def _obj(name, pos=None, rot=None, scale=None, active=None, comps=None, children=None):
@@ -151,7 +149,7 @@ def upgrade_row(i, row, caption, bar_field, caption_field, op):
 
 def upgrades_card():
     rows = [upgrade_row(i, *u) for i, u in enumerate(UPGRADES)]
-    return ui("UpgradesTab", rect((0.5, 0), (0, BOTTOM), (508, 300), pivot=(0.5, 0)), [image_comp(OPAQUE_PANEL, ROUND)], children=[
+    return ui("UpgradesTab", rect((0.5, 0), (0, BOTTOM), (508, 60 + 60 * len(UPGRADES)), pivot=(0.5, 0)), [image_comp(OPAQUE_PANEL, ROUND)], children=[
         label("Title", "Power-ups last longer", (0.5, 1), (0, -24), (480, 36), 28, GOLD),
     ] + rows, active=False)
 

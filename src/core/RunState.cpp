@@ -1,26 +1,23 @@
 #include "core/RunState.h"
 
+#include "core/PowerUps.h"
+
 void resetRunFields() {
     ControllerState::coinCount = 0;
     ControllerState::coinsAll = 0;
     ControllerState::isGround = false;
     ControllerState::isJump = false;
     ControllerState::guardGo = false;
-    ControllerState::timer4 = 0;
-    ControllerState::timer5 = 0;
-    ControllerState::timer7 = 0;
     ControllerState::swiped2 = false;
-    ControllerState::BotsTime = 0;
-    ControllerState::x2Time = 0;
-    ControllerState::MagnetTime = 0;
-    ControllerState::jPuckTime = 0;
     ControllerState::crouch = false;
     ControllerState::stopGame = false;
     ControllerState::die = false;
-    ControllerState::jPuck = false;
-    ControllerState::botOn = false;
-    ControllerState::x2On = false;
-    ControllerState::magnetOn = false;
+    // Each power-up off, its timer and its duration at 0.
+    for (const PowerUp& p : kPowerUps) {
+        *p.on = false;
+        if (p.timer) *p.timer = 0;
+        *p.duration = 0;
+    }
     ControllerState::roundLife = 0;
     ControllerState::lifesave = false;
 

@@ -40,6 +40,8 @@ struct SaveKeys {
     static constexpr SaveKey<int32_t> k_LvL{"k_LvL", 0};      // flying carpet
     static constexpr SaveKey<int32_t> b_LvL{"b_LvL", 0};      // boots
     static constexpr SaveKey<int32_t> d_LvL{"d_LvL", 0};      // double coins
+    // Every upgrade level (each has its power-up's row in core/PowerUps.h).
+    static constexpr std::array<SaveKey<int32_t>, 4> upgradeLevels{m_LvL, k_LvL, b_LvL, d_LvL};
 
     // Wardrobe: what is worn.
     static constexpr SaveKey<int32_t> char_{"char", 0};       // costume: 2 red, 3 blue, 4 special, else starting clothing

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Engine.h"
+#include "core/PowerUps.h"
 #include "input/Input.h"
 #include "input/InputInjector.h"
 #include "runner/Controller.h"
@@ -40,8 +41,14 @@ bool within(const SceneObject& obj, const SceneObject* ancestor) {
 
 std::string textOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
 
-// The upgrade buttons of the shop, one per power-up.
-constexpr std::array<const char*, 4> kUpgradeOps{"MagnetUp", "BotUp", "DoubleUp", "KoverUp"};
+// The shop's upgrade button of power-up `i` (in the table's order), or null past the last.
+const PowerUp* upgradeChoice(int i) {
+    return i >= 0 && static_cast<size_t>(i) < kPowerUps.size() ? &kPowerUps[static_cast<size_t>(i)] : nullptr;
+}
+
+bool isUpgrade(const std::string& op) {
+    return std::any_of(kPowerUps.begin(), kPowerUps.end(), [&](const PowerUp& p) { return p.upgrade == op; });
+}
 
 // The number a caption shows ("Upgrede 2 500" reads 2500), or none when it shows no digits.
 std::optional<long long> numberIn(const std::string& text) {
@@ -164,10 +171,12 @@ bool GameBot::shopping() {
         std::string op = std::exchange(tabbedFor_, {});
         if (!afterTab) {
             --shopSteps_;
-            const int choice = std::uniform_int_distribution<int>(0, 9)(rng_);
-            op = shopSteps_ == 0 ? "Buy" : choice < 6 ? "AddRight" : kUpgradeOps[static_cast<size_t>(choice - 6)];
+            // Six chances in ten (with the four power-ups) to step on through the wardrobe, one
+            // for each power-up's upgrade.
+            const int choice = std::uniform_int_distribution<int>(0, 5 + static_cast<int>(kPowerUps.size()))(rng_);
+            op = shopSteps_ == 0 ? "Buy" : choice < 6 ? "AddRight" : std::string(upgradeChoice(choice - 6)->upgrade);
         }
-        const bool upgrade = std::find(kUpgradeOps.begin(), kUpgradeOps.end(), op) != kUpgradeOps.end();
+        const bool upgrade = isUpgrade(op);
         if (Button* b = shownOperation(op)) {
             if (upgrade) {
                 // Only what the purse can pay for, as the screen shows both; too dear, or at the

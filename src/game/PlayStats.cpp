@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Engine.h"
+#include "core/PowerUps.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "log/Log.h"
@@ -34,8 +35,7 @@ int PlayStats::ownedCount() {
     for (const auto* k : {&SaveKeys::rd_pp, &SaveKeys::gr_pp, &SaveKeys::ald_pp}) n += SPrefs::GetInt(*k) == 1;
     for (const auto& k : SaveKeys::capOwned) n += SPrefs::GetInt(k) == 1;
     for (const auto& k : SaveKeys::swordOwned) n += SPrefs::GetInt(k) == 1;
-    for (const auto* k : {&SaveKeys::m_LvL, &SaveKeys::k_LvL, &SaveKeys::b_LvL, &SaveKeys::d_LvL})
-        n += std::max(0, SPrefs::GetInt(*k));
+    for (const PowerUp& p : kPowerUps) n += std::max(0, SPrefs::GetInt(p.levelKey));
     return n;
 }
 

@@ -112,10 +112,7 @@ void Controller::start() {
     pauseButton = Engine::get().findWithTag("pauseMenu");
     Physics::setGravity(Vec3(0.0f, kRunGravity, 0.0f));
 
-    mgn = SPrefs::GetInt(SaveKeys::m_LvL);
-    kvr = SPrefs::GetInt(SaveKeys::k_LvL);
-    x2t = SPrefs::GetInt(SaveKeys::d_LvL);
-    bts = SPrefs::GetInt(SaveKeys::b_LvL);
+    for (const PowerUp& p : kPowerUps) this->*p.level = SPrefs::GetInt(p.levelKey);
 
     coinsAll = SPrefs::GetInt(SaveKeys::acoin);
     BookCount = SPrefs::GetInt(SaveKeys::abook);
@@ -128,15 +125,12 @@ void Controller::start() {
     kover->setActive(false);
     magObj->setActive(false);
     magObj2->setActive(false);
-    magnetOn = false;
-    jPuck = false;
-    botOn = false;
-    x2On = false;
+    for (const PowerUp& p : kPowerUps) {
+        *p.on = false;
+        if (p.timer) *p.timer = 0.0f;
+    }
     die = false;
     coinCount = 0;
-    timer4 = 0.0f;
-    timer5 = 0.0f;
-    timer7 = 0.0f;
     gameOv->setActive(false);
     guardGo = true;
     lifesave = false;
@@ -230,10 +224,7 @@ bool Controller::pauseCheck() {
 }
 
 void Controller::powerUpDurations() {
-    MagnetTime = durationOfLevel(mgn);
-    jPuckTime = durationOfLevel(kvr);
-    x2Time = durationOfLevel(x2t);
-    BotsTime = durationOfLevel(bts);
+    for (const PowerUp& p : kPowerUps) *p.duration = durationOfLevel(this->*p.level);
 }
 
 void Controller::resume() {
@@ -284,8 +275,15 @@ void Controller::flight() {
     body().setUseGravity(true);
 }
 
+bool Controller::powerUpRunsOut(const PowerUp& p) {
+    if (!*p.on || !runsOut(*p.timer, *p.duration)) return false;
+    *p.on = false;
+    return true;
+}
+
 void Controller::doubleCoinsTimer() {
-    if (x2On && runsOut(timer5, x2Time)) x2On = false;
+    for (const PowerUp& p : kPowerUps)
+        if (!p.ownStep) powerUpRunsOut(p);
 }
 
 void Controller::bootsTimer() {
@@ -417,12 +415,8 @@ void Controller::pickUpProbe() {
         BoteOn();
         playOnAm(boteSound);
         Engine::get().destroy(found);
-    } else if (found.compareTag("x2")) {
-        spawn(prefx2Die, raised);
-        if (x2On) timer5 -= x2Time;
-        else x2On = true;
-        playOnAm(x2Sound);
-        Engine::get().destroy(found);
+    } else if (const PowerUp* p = powerUpWithTag(found.tag()); p && !p->ownStep) {
+        takePowerUp(*p, found, raised);  // the double coins, and any like them
     } else if (found.compareTag("mag")) {
         spawn(prefMagnitDie, raised);
         playOnAm(magnetSound);
@@ -453,6 +447,14 @@ void Controller::pickUpProbe() {
         playOnAm(x2Sound);
         roundLife += 1;  // one revive in this run; lamps are not kept
     }
+}
+
+void Controller::takePowerUp(const PowerUp& p, SceneObject& found, const Vec3& at) {
+    spawn(this->*p.effect, at);
+    if (*p.on) *p.timer -= *p.duration;
+    else *p.on = true;
+    playOnAm(this->*p.sound);
+    Engine::get().destroy(found);
 }
 
 void Controller::flightCoins() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/PowerUps.h"
 #include "core/RunState.h"
 #include "input/Touch.h"
 #include "runner/AnimationManager.h"
@@ -22,8 +23,9 @@ class Texture;
 // The hero. He never moves forward (the track comes to him): he changes between three lanes by
 // setting his x, and goes up and down by physics. One hero frame runs every step below in a
 // fixed order; the run-state fields he shares with the other components come from
-// ControllerState (Controller::coinCount, Controller::isGround, ...).
-class Controller : public Component, public ControllerState {
+// ControllerState (Controller::coinCount, Controller::isGround, ...), and what he holds of each
+// power-up (its sound, effect and upgrade level) from ControllerPowerUps.
+class Controller : public Component, public ControllerState, public ControllerPowerUps {
 public:
     // ---- settings (from the scene) ----
     float DistSwipe = 0.0f;               // distance of a side lane from the middle lane
@@ -31,16 +33,8 @@ public:
     bool keyboard = false;                // the keys A, D, W and S act as well as touch
     std::shared_ptr<AudioClip> swipeSound;  // lane change, jump and roll
     Ref<SceneObject> raycast;             // origin of the pick-up probe and the side probes
-    std::shared_ptr<AudioClip> coinSound;   // pick-up sounds
-    std::shared_ptr<AudioClip> boteSound;
-    std::shared_ptr<AudioClip> magnetSound;
-    std::shared_ptr<AudioClip> jetSound;
-    std::shared_ptr<AudioClip> x2Sound;
-    Ref<SceneObject> prefCoinDie;         // effect templates spawned where a pick-up is taken:
-    Ref<SceneObject> prefBoteDie;         // coin, boots, double coins, magnet, flight
-    Ref<SceneObject> prefx2Die;
-    Ref<SceneObject> prefMagnitDie;
-    Ref<SceneObject> prefJpuckDie;
+    std::shared_ptr<AudioClip> coinSound;   // the coin's pick-up sound (the power-ups': ControllerPowerUps)
+    Ref<SceneObject> prefCoinDie;         // effect template spawned where a coin is taken
     Ref<SceneObject> magObj;              // magnet objects, shown while the magnet is on
     Ref<SceneObject> magObj2;
     Ref<SceneObject> botLeft;             // the boots, shown while they are on
@@ -79,10 +73,6 @@ public:
     Ref<AudioSource> fs;                  // on the object tagged "footsteps": swipe sounds
     Ref<SceneObject> pauseButton;         // the HUD's pause control, tagged "pauseMenu"
     Ref<AnimationManager> animationManager;
-    int mgn = 0;                          // upgrade levels: magnet,
-    int kvr = 0;                          // carpet,
-    int x2t = 0;                          // double coins,
-    int bts = 0;                          // boots
     int BookCount = 0;                    // treasures collected over all runs
     int DudkaCount = 0;
     int MedalCount = 0;
@@ -143,7 +133,7 @@ private:
     void chaseTimer();             // 8
     void magnetTimer();            // 9
     void flight();                 // 10
-    void doubleCoinsTimer();       // 11
+    void doubleCoinsTimer();       // 11: and every power-up without steps of its own
     void bootsTimer();             // 12
     void laneChangeWindow();       // 13
     void jumpWindow();             // 14
@@ -162,6 +152,11 @@ private:
 
     void stumble();                // the ground probe found a "koll" stumbling block
     void keepOnTheStreet(float street);  // the grace period: his feet no lower than the street's top
+    // A timed power-up picked up, as its row has it: its effect at `at`; a second one while it
+    // runs adds its whole duration; its sound; the pick-up destroyed.
+    void takePowerUp(const PowerUp& p, SceneObject& found, const Vec3& at);
+    // Its timer counts on while it runs; true (and it is off) in the frame it runs out.
+    static bool powerUpRunsOut(const PowerUp& p);
     void leftTheStreet();          // a hero who is no longer above the street ends the run
 
     // Copies `effect` at `at` with the hero's rotation.

@@ -9,23 +9,18 @@
 void registerRunnerTypes() {
     auto& r = TypeRegistry::instance();
 
-    r.add<Controller>("Controller")
-        .field("DistSwipe", &Controller::DistSwipe)
+    auto controller = r.add<Controller>("Controller");
+    controller.field("DistSwipe", &Controller::DistSwipe)
         .field("jumpVelocity", &Controller::jumpVelocity)
         .field("keyboard", &Controller::keyboard)
         .field("swipeSound", &Controller::swipeSound)
         .field("raycast", &Controller::raycast)
         .field("coinSound", &Controller::coinSound)
-        .field("boteSound", &Controller::boteSound)
-        .field("magnetSound", &Controller::magnetSound)
-        .field("jetSound", &Controller::jetSound)
-        .field("x2Sound", &Controller::x2Sound)
-        .field("prefCoinDie", &Controller::prefCoinDie)
-        .field("prefBoteDie", &Controller::prefBoteDie)
-        .field("prefx2Die", &Controller::prefx2Die)
-        .field("prefMagnitDie", &Controller::prefMagnitDie)
-        .field("prefJpuckDie", &Controller::prefJpuckDie)
-        .field("magObj", &Controller::magObj)
+        .field("prefCoinDie", &Controller::prefCoinDie);
+    // Each power-up's pick-up sound and effect, under the names its row gives.
+    for (const PowerUp& p : kPowerUps)
+        controller.field(std::string(p.soundSetting), p.sound).field(std::string(p.effectSetting), p.effect);
+    controller.field("magObj", &Controller::magObj)
         .field("magObj2", &Controller::magObj2)
         .field("botLeft", &Controller::botLeft)
         .field("botRight", &Controller::botRight)

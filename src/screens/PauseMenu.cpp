@@ -60,12 +60,14 @@ void PauseMenu::update() {
 }
 
 void PauseMenu::indicators() {
-    using C = ControllerState;
-    indicator(C::magnetOn, *magnit, *magnitBG, [] { return C::timer7 / C::MagnetTime; });
-    indicator(C::botOn, *botu, *botuBG, [] { return C::timer4 / C::BotsTime; });
-    // The flight's ring starts full and loses one frame's share each frame.
-    indicator(C::jPuck, *kover, *koverBG, [this] { return kover->fillAmount - Time::deltaTime() / C::jPuckTime; });
-    indicator(C::x2On, *rawX2, *rawX2BG, [] { return C::timer5 / C::x2Time; });
+    for (const PowerUp& p : kPowerUps) {
+        Image& icon = *(this->*p.icon);
+        // The share of its time gone; the flight's ring, which has no timer here, starts full
+        // and loses one frame's share each frame.
+        indicator(*p.on, icon, *(this->*p.iconBG), [&] {
+            return p.timer ? *p.timer / *p.duration : icon.fillAmount - Time::deltaTime() / *p.duration;
+        });
+    }
 }
 
 void PauseMenu::Paused() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PowerUps.h"
 #include "core/RunState.h"
 #include "scene/Component.h"
 #include "scene/Ref.h"
@@ -10,7 +11,7 @@ class Text;
 // the timer of each running power-up, keeps the results panel's numbers current, drains the
 // revive ring during an offer, and decides the process-wide pause flag Pause. Its operations
 // are the run screen's buttons: pause, resume, the two restarts and back to the menu.
-class PauseMenu : public Component, public PauseMenuState {
+class PauseMenu : public Component, public PauseMenuState, public PauseMenuPowerUps {
 public:
     // Pause: process-wide (PauseMenuState)
     Ref<Text> coinText;       // heads-up coin counter
@@ -19,14 +20,7 @@ public:
     Ref<Text> distanceText;   // heads-up distance counter
     int coinCount = 0;        // the run's coins as read this frame
     int dist = 0;             // the run's distance as read this frame, truncated toward zero
-    Ref<Image> magnit;        // power-up indicators (filled images): magnet,
-    Ref<Image> kover;         // flight,
-    Ref<Image> botu;          // boots,
-    Ref<Image> rawX2;         // double coins
-    Ref<Image> magnitBG;      // their backgrounds, shown and hidden with them
-    Ref<Image> koverBG;
-    Ref<Image> botuBG;
-    Ref<Image> rawX2BG;
+    // The power-ups' indicators: PauseMenuPowerUps (magnit, botu, kover, rawX2 and backgrounds).
     Ref<Image> SavB;          // the ring on the revive button
     bool end = false;         // the restart from the results panel was pressed
     bool isp = false;         // the pause button is in effect

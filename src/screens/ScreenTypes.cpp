@@ -19,20 +19,15 @@
 
 void registerScreenTypes() {
     auto& r = TypeRegistry::instance();
-    r.add<PauseMenu>("PauseMenu")
-        .field("coinText", &PauseMenu::coinText)
+    auto pauseMenu = r.add<PauseMenu>("PauseMenu");
+    pauseMenu.field("coinText", &PauseMenu::coinText)
         .field("goCoins", &PauseMenu::goCoins)
         .field("goDist", &PauseMenu::goDist)
-        .field("distanceText", &PauseMenu::distanceText)
-        .field("magnit", &PauseMenu::magnit)
-        .field("kover", &PauseMenu::kover)
-        .field("botu", &PauseMenu::botu)
-        .field("rawX2", &PauseMenu::rawX2)
-        .field("magnitBG", &PauseMenu::magnitBG)
-        .field("koverBG", &PauseMenu::koverBG)
-        .field("botuBG", &PauseMenu::botuBG)
-        .field("rawX2BG", &PauseMenu::rawX2BG)
-        .field("SavB", &PauseMenu::SavB)
+        .field("distanceText", &PauseMenu::distanceText);
+    // Each power-up's indicator and its background, under the names its row gives.
+    for (const PowerUp& p : kPowerUps)
+        pauseMenu.field(std::string(p.iconSetting), p.icon).field(std::string(p.iconBGSetting), p.iconBG);
+    pauseMenu.field("SavB", &PauseMenu::SavB)
         .field("LampCount", &PauseMenu::LampCount)
         .op("Paused", &PauseMenu::Paused)
         .op("PausedOff", &PauseMenu::PausedOff)

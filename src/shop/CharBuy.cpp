@@ -28,20 +28,6 @@ void setText(const Ref<Text>& label, const std::string& text) { label->text = te
 
 }  // namespace
 
-struct CharBuy::Upgrade {
-    SaveKey<int32_t> key;
-    int CharBuy::*levelField;
-    Ref<Scrollbar> CharBuy::*bar;
-    Ref<Text> CharBuy::*caption;
-};
-
-const CharBuy::Upgrade CharBuy::upgrades[4] = {
-    {SaveKeys::m_LvL, &CharBuy::magLevel, &CharBuy::magnetP, &CharBuy::tMagnit},
-    {SaveKeys::k_LvL, &CharBuy::kovLevel, &CharBuy::koverP, &CharBuy::tKover},
-    {SaveKeys::b_LvL, &CharBuy::botLevel, &CharBuy::botP, &CharBuy::tBot},
-    {SaveKeys::d_LvL, &CharBuy::dLevel, &CharBuy::dP, &CharBuy::tDouble},
-};
-
 // ---- scene start ----
 
 void CharBuy::start() {
@@ -207,13 +193,13 @@ void CharBuy::wornOutfitDisplay() {
 // ---- the upgrade panel ----
 
 void CharBuy::refreshUpgrades() {
-    for (const Upgrade& u : upgrades) refreshUpgrade(u);
+    for (const PowerUp& p : kPowerUps) refreshUpgrade(p);
 }
 
-void CharBuy::refreshUpgrade(const Upgrade& u) {
-    int& level = this->*u.levelField;
-    if (SPrefs::HasKey(u.key)) {
-        level = SPrefs::GetInt(u.key);
+void CharBuy::refreshUpgrade(const PowerUp& u) {
+    int& level = this->*u.shopLevel;
+    if (SPrefs::HasKey(u.levelKey)) {
+        level = SPrefs::GetInt(u.levelKey);
     } else {
         level = 0;
         (this->*u.bar)->size = kBarSize[0];
@@ -226,21 +212,17 @@ void CharBuy::refreshUpgrade(const Upgrade& u) {
     }
 }
 
-void CharBuy::buyLevel(const Upgrade& u) {
-    const int level = this->*u.levelField;
+void CharBuy::buyLevel(const PowerUp& u) {
+    const int level = this->*u.shopLevel;
     if (level < 0 || level >= kTopLevel) return;
     const int price = kNextPrice[static_cast<size_t>(level)];
     if (money < price) return;
-    SPrefs::SetInt(u.key, level + 1);
+    SPrefs::SetInt(u.levelKey, level + 1);
     SPrefs::SetInt(SaveKeys::acoin, money - price);
     // The level and the coins paid for it go to disk together, in one flush.
     flushPurchase();
 }
 
-void CharBuy::MagnetUp() { buyLevel(upgrades[0]); }
-void CharBuy::KoverUp() { buyLevel(upgrades[1]); }
-void CharBuy::BotUp() { buyLevel(upgrades[2]); }
-void CharBuy::DoubleUp() { buyLevel(upgrades[3]); }
 
 // ---- buttons ----
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/PowerUps.h"
 #include "core/RunState.h"
 #include "core/SaveKeys.h"
 #include "scene/Component.h"
@@ -19,7 +20,7 @@ class Texture;
 // label and model, whether anything changed or not. While the shop is closed the preview model
 // wears the saved outfit. A purchase and an upgrade are flushed to disk at once, so the coins
 // spent and the thing bought are saved together or not at all.
-class CharBuy : public Component {
+class CharBuy : public Component, public CharBuyPowerUps {
 public:
     // ---- prices (coins) ----
     int skin1 = 5;                        // red clothing
@@ -76,19 +77,7 @@ public:
     int cm = 0;
     int mem = 0;
 
-    // ---- the upgrade panel ----
-    int magLevel = 0;                     // levels as last read, 0 to 5, and their bars
-    Ref<Scrollbar> magnetP;
-    int kovLevel = 0;
-    Ref<Scrollbar> koverP;
-    int botLevel = 0;
-    Ref<Scrollbar> botP;
-    int dLevel = 0;
-    Ref<Scrollbar> dP;
-    Ref<Text> tMagnit;                    // the four captions
-    Ref<Text> tKover;
-    Ref<Text> tBot;
-    Ref<Text> tDouble;
+    // ---- the upgrade panel: CharBuyPowerUps (each power-up's level, bar and caption) ----
 
     Ref<Text> itemName;                   // the item's name
 
@@ -105,18 +94,13 @@ public:
     void AddRight();
     void AddLeft();
     void Buy();
-    void MagnetUp();
-    void KoverUp();
-    void BotUp();
-    void DoubleUp();
+    // A power-up's upgrade button (the operations MagnetUp, KoverUp, BotUp, DoubleUp): its
+    // next level, when the purse pays for it.
+    void buyLevel(const PowerUp& p);
 
 private:
-    struct Upgrade;
-    static const Upgrade upgrades[4];
-
     void refreshUpgrades();
-    void refreshUpgrade(const Upgrade& u);
-    void buyLevel(const Upgrade& u);
+    void refreshUpgrade(const PowerUp& p);
     // Writes what a purchase stored to disk in one flush.
     static void flushPurchase();
 

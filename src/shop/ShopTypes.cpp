@@ -18,8 +18,8 @@ constexpr double kMostCoins = 1e9;
 void registerShopTypes() {
     auto& r = TypeRegistry::instance();
 
-    r.add<CharBuy>("CharBuy")
-        .field("skin1", &CharBuy::skin1).range(1, kMostCoins)
+    auto charBuy = r.add<CharBuy>("CharBuy");
+    charBuy.field("skin1", &CharBuy::skin1).range(1, kMostCoins)
         .field("skin2", &CharBuy::skin2).range(1, kMostCoins)
         .field("skinNew", &CharBuy::skinNew).range(1, kMostCoins)
         .field("cape1", &CharBuy::cape1).range(1, kMostCoins)
@@ -48,24 +48,17 @@ void registerShopTypes() {
         .field("BuyButton", &CharBuy::BuyButton)
         .field("BuyBut", &CharBuy::BuyBut)
         .field("coast", &CharBuy::coast)
-        .field("magnetP", &CharBuy::magnetP)
-        .field("koverP", &CharBuy::koverP)
-        .field("botP", &CharBuy::botP)
-        .field("dP", &CharBuy::dP)
-        .field("tMagnit", &CharBuy::tMagnit)
-        .field("tKover", &CharBuy::tKover)
-        .field("tBot", &CharBuy::tBot)
-        .field("tDouble", &CharBuy::tDouble)
         .field("itemName", &CharBuy::itemName)
         .op("Shoped", &CharBuy::Shoped)
         .op("BackedGo", &CharBuy::BackedGo)
         .op("AddLeft", &CharBuy::AddLeft)
         .op("AddRight", &CharBuy::AddRight)
-        .op("Buy", &CharBuy::Buy)
-        .op("MagnetUp", &CharBuy::MagnetUp)
-        .op("KoverUp", &CharBuy::KoverUp)
-        .op("BotUp", &CharBuy::BotUp)
-        .op("DoubleUp", &CharBuy::DoubleUp);
+        .op("Buy", &CharBuy::Buy);
+    // Each power-up's bar, caption and upgrade button, under the names its row gives.
+    for (const PowerUp& p : kPowerUps)
+        charBuy.field(std::string(p.barSetting), p.bar)
+            .field(std::string(p.captionSetting), p.caption)
+            .op(std::string(p.upgrade), [&p](CharBuy& shop) { shop.buyLevel(p); });
 
     r.add<ItemsOn>("ItemsOn")
         .field("Mesh1", &ItemsOn::Mesh1)

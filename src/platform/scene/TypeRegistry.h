@@ -95,6 +95,14 @@ public:
             t_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
             return *this;
         }
+        // An operation that calls `fn` with the component: several operations of one kind, each
+        // with what sets it apart (a table's row) bound into its `fn`.
+        template <class F>
+            requires(!std::is_member_function_pointer_v<F> && std::is_invocable_v<F&, T&>)
+        Builder& op(const std::string& name, F fn) {
+            t_.operations[name] = [fn](Component& c) mutable { fn(static_cast<T&>(c)); };
+            return *this;
+        }
         // Takes over the settings and operations of a registered base class.
         template <ComponentClass B>
         Builder& inherits() {
