@@ -140,59 +140,68 @@ void getHeader(Reader& r, ReplayHeader& h) {
 std::string damaged(const std::string& why) { return "the replay file is damaged: " + why; }
 }  // namespace
 
-std::vector<uint8_t> ReplayFile::encode(const Replay& replay) {
+void ReplayFrameWriter::add(const ReplayFrame& f) {
     Writer w;
+    const uint32_t dt = std::bit_cast<uint32_t>(f.dt);
+    uint8_t flags = 0;
+    if (count_ == 0 || dt != lastDt_) flags |= kNewDt;
+    if (!f.touches.empty()) flags |= kTouches;
+    if (!(f.keys == lastKeys_)) flags |= kKeys;
+    if (f.focusLost) flags |= kFocusLost;
+    if (!f.gamepad.empty()) flags |= kGamepad;
+    if (f.checksum) flags |= kChecksum;
+    w.put(flags);
+    if (flags & kNewDt) w.put(dt);
+    if (flags & kTouches) {
+        const size_t n = std::min<size_t>(f.touches.size(), kMaxTouches);
+        w.put(static_cast<uint8_t>(n));
+        for (size_t i = 0; i < n; ++i) {
+            const Touch& t = f.touches[i];
+            w.put(static_cast<uint8_t>(t.fingerId));
+            w.put(static_cast<uint8_t>(t.phase));
+            w.put(t.position.x);
+            w.put(t.position.y);
+            w.put(t.deltaPosition.x);
+            w.put(t.deltaPosition.y);
+        }
+    }
+    if (flags & kKeys) {
+        w.put(f.keys.held);
+        w.put(f.keys.pressed);
+        w.put(f.keys.released);
+    }
+    if (flags & kGamepad) {
+        const size_t n = std::min<size_t>(f.gamepad.size(), 255);
+        w.put(static_cast<uint8_t>(n));
+        w.bytes.insert(w.bytes.end(), f.gamepad.begin(), f.gamepad.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    if (flags & kChecksum) w.put(*f.checksum);
+    bytes_.insert(bytes_.end(), w.bytes.begin(), w.bytes.end());
+    lastDt_ = dt;
+    lastKeys_ = f.keys;
+    ++count_;
+}
+
+std::vector<uint8_t> ReplayFile::encode(const Replay& replay) {
+    ReplayFrameWriter frames;
+    for (const ReplayFrame& f : replay.frames) frames.add(f);
+    return encode(replay.header, frames, replay.result);
+}
+
+std::vector<uint8_t> ReplayFile::encode(const ReplayHeader& header, const ReplayFrameWriter& frames,
+                                        const ReplayResult& result) {
+    Writer w;
+    w.bytes.reserve(kPrefix + 128 + frames.bytes().size() + kDigest);
     w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
     w.put(kFormat);
     w.put(uint32_t{0});  // the body's length, filled in below
-    putHeader(w, replay.header);
-    w.put(static_cast<uint32_t>(replay.frames.size()));
-    uint32_t lastDt = 0;
-    bool first = true;
-    KeyTracker::Frame lastKeys;
-    for (const ReplayFrame& f : replay.frames) {
-        const uint32_t dt = std::bit_cast<uint32_t>(f.dt);
-        uint8_t flags = 0;
-        if (first || dt != lastDt) flags |= kNewDt;
-        if (!f.touches.empty()) flags |= kTouches;
-        if (!(f.keys == lastKeys)) flags |= kKeys;
-        if (f.focusLost) flags |= kFocusLost;
-        if (!f.gamepad.empty()) flags |= kGamepad;
-        if (f.checksum) flags |= kChecksum;
-        w.put(flags);
-        if (flags & kNewDt) w.put(dt);
-        if (flags & kTouches) {
-            const size_t n = std::min<size_t>(f.touches.size(), kMaxTouches);
-            w.put(static_cast<uint8_t>(n));
-            for (size_t i = 0; i < n; ++i) {
-                const Touch& t = f.touches[i];
-                w.put(static_cast<uint8_t>(t.fingerId));
-                w.put(static_cast<uint8_t>(t.phase));
-                w.put(t.position.x);
-                w.put(t.position.y);
-                w.put(t.deltaPosition.x);
-                w.put(t.deltaPosition.y);
-            }
-        }
-        if (flags & kKeys) {
-            w.put(f.keys.held);
-            w.put(f.keys.pressed);
-            w.put(f.keys.released);
-        }
-        if (flags & kGamepad) {
-            const size_t n = std::min<size_t>(f.gamepad.size(), 255);
-            w.put(static_cast<uint8_t>(n));
-            w.bytes.insert(w.bytes.end(), f.gamepad.begin(), f.gamepad.begin() + static_cast<std::ptrdiff_t>(n));
-        }
-        if (flags & kChecksum) w.put(*f.checksum);
-        lastDt = dt;
-        lastKeys = f.keys;
-        first = false;
-    }
-    w.put(replay.result.distance);
-    w.put(replay.result.coins);
-    w.put(static_cast<uint8_t>(replay.result.finished));
-    w.put(replay.result.seconds);
+    putHeader(w, header);
+    w.put(frames.count());
+    w.bytes.insert(w.bytes.end(), frames.bytes().begin(), frames.bytes().end());
+    w.put(result.distance);
+    w.put(result.coins);
+    w.put(static_cast<uint8_t>(result.finished));
+    w.put(result.seconds);
     const uint32_t body = static_cast<uint32_t>(w.bytes.size() - kPrefix);
     for (size_t i = 0; i < 4; ++i) w.bytes[6 + i] = static_cast<uint8_t>(body >> (8 * i));
     const auto digest = sha256(w.bytes.data(), w.bytes.size());
@@ -200,7 +209,7 @@ std::vector<uint8_t> ReplayFile::encode(const Replay& replay) {
     return w.bytes;
 }
 
-bool ReplayFile::decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error) {
+bool ReplayFile::decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error, bool withFrames) {
     if (bytes.size() < 4 || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
         error = "this is not a replay file (it does not begin with BDRP)";
         return false;
@@ -241,11 +250,12 @@ bool ReplayFile::decode(const std::vector<uint8_t>& bytes, Replay& out, std::str
         error = damaged(fmt::format("it claims {} frames", count));
         return false;
     }
-    rp.frames.resize(count);
+    if (withFrames) rp.frames.resize(count);
+    ReplayFrame scratch;  // a frame read only to pass it
     float dt = 0.0f;
     KeyTracker::Frame keys;
     for (uint32_t i = 0; i < count && !r.bad; ++i) {
-        ReplayFrame& f = rp.frames[i];
+        ReplayFrame& f = withFrames ? rp.frames[i] : (scratch = ReplayFrame{});
         const auto flags = r.get<uint8_t>();
         if ((flags & ~kKnownFlags) || (i == 0 && !(flags & kNewDt))) {
             error = damaged(fmt::format("frame {} has flags it cannot have", i));
@@ -303,24 +313,23 @@ bool ReplayFile::checkContent(const ReplayHeader& header, std::string& error) {
     return false;
 }
 
-bool ReplayFile::read(const std::filesystem::path& file, Replay& out, std::string& error) {
+bool ReplayFile::read(const std::filesystem::path& file, Replay& out, std::string& error, bool withFrames) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open the replay " + file.string();
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!decode(bytes, out, error)) {
+    if (!decode(bytes, out, error, withFrames)) {
         error = file.filename().string() + ": " + error;
         return false;
     }
     return true;
 }
 
-bool ReplayFile::write(const std::filesystem::path& file, const Replay& replay, std::string& error) {
+bool ReplayFile::write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const auto bytes = encode(replay);
     const std::filesystem::path side = file.string() + ".new";
     {
         std::ofstream out(side, std::ios::binary | std::ios::trunc);

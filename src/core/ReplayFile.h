@@ -63,21 +63,39 @@ struct Replay {
     ReplayResult result;
 };
 
+// A run's frames in the file's own form, added one at a time: a recording in progress keeps a
+// byte or a few a frame instead of a record each.
+class ReplayFrameWriter {
+public:
+    void add(const ReplayFrame& f);
+    uint32_t count() const { return count_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint32_t count_ = 0;
+    uint32_t lastDt_ = 0;
+    KeyTracker::Frame lastKeys_;
+};
+
 class ReplayFile {
 public:
     static constexpr uint16_t kFormat = 1;
 
     static std::vector<uint8_t> encode(const Replay& replay);
+    static std::vector<uint8_t> encode(const ReplayHeader& header, const ReplayFrameWriter& frames,
+                                       const ReplayResult& result);
     // False with a sentence saying what is wrong: not a replay, another format version, cut
     // short, damaged. The content hash is the caller's to compare (checkContent).
-    static bool decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error);
+    // `withFrames` false checks and reads everything but keeps no frame (out.frames stays empty).
+    static bool decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error, bool withFrames = true);
     // False with a sentence when the replay was recorded with other game content.
     static bool checkContent(const ReplayHeader& header, std::string& error);
 
     // Read and write whole files. A write goes to a side file first and is renamed over the old
     // one, so a crash never leaves half a replay.
-    static bool read(const std::filesystem::path& file, Replay& out, std::string& error);
-    static bool write(const std::filesystem::path& file, const Replay& replay, std::string& error);
+    static bool read(const std::filesystem::path& file, Replay& out, std::string& error, bool withFrames = true);
+    static bool write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error);
 
     // The game's version, and the SHA-256 of the content that shapes play (the scenes, the
     // templates, the clips, the physics layers and the build list), worked out once.

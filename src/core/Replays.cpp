@@ -71,7 +71,7 @@ uint64_t Replays::dailySeed(uint32_t day) { return mix(0xBADA55DA11ull ^ day); }
 std::optional<float> Replays::dailyBest() {
     Replay r;
     std::string error;
-    if (!ReplayFile::read(dailyFile(today()), r, error)) return std::nullopt;
+    if (!ReplayFile::read(dailyFile(today()), r, error, false)) return std::nullopt;
     return r.result.distance;
 }
 
@@ -124,6 +124,8 @@ void Replays::beginRecording(uint64_t seed) {
     Random::seed(seed);
     Replay& r = st.replay;
     r = Replay{};
+    st.recorded = ReplayFrameWriter{};
+    st.lastFrame.reset();
     r.header.format = ReplayFile::kFormat;
     r.header.gameVersion = ReplayFile::gameVersion();
     r.header.contentHash = ReplayFile::contentHash();
@@ -229,7 +231,9 @@ void Replays::frameDone(Engine& engine) {
         const double before = st.runSeconds;
         st.runSeconds += static_cast<double>(f.dt);
         if (std::floor(st.runSeconds) > std::floor(before)) f.checksum = checksumNow(engine);
-        st.replay.frames.push_back(std::move(f));
+        // Held back one frame, so that the run's last can take the closing check.
+        if (st.lastFrame) st.recorded.add(*st.lastFrame);
+        st.lastFrame = std::move(f);
         if (st.runOver && st.runOver()) finishRecording(true);
         return;
     }
@@ -257,24 +261,28 @@ void Replays::finishRecording(bool finished) {
     if (!st.recording) return;
     st.recording = false;
     Replay& r = st.replay;
-    if (r.frames.empty()) return;
+    if (!st.lastFrame) return;
     // The state at the end is checked too.
-    if (!r.frames.back().checksum && st.engine) r.frames.back().checksum = checksumNow(*st.engine);
+    if (!st.lastFrame->checksum && st.engine) st.lastFrame->checksum = checksumNow(*st.engine);
+    st.recorded.add(*st.lastFrame);
+    st.lastFrame.reset();
     r.result.distance = GenerationState::Distance;
     r.result.coins = ControllerState::coinCount;
     r.result.finished = finished;
     r.result.seconds = st.runSeconds;
     std::string error;
+    const std::vector<uint8_t> bytes = ReplayFile::encode(r.header, st.recorded, r.result);
+    st.recorded = ReplayFrameWriter{};
     auto keep = [&](const std::filesystem::path& file, bool onlyIfLonger) {
         if (onlyIfLonger) {
             Replay old;
             std::string why;
             // One that does not read, or was made for other content, gives way.
-            if (ReplayFile::read(file, old, why) && ReplayFile::checkContent(old.header, why) &&
+            if (ReplayFile::read(file, old, why, false) && ReplayFile::checkContent(old.header, why) &&
                 old.result.distance >= r.result.distance)
                 return;
         }
-        if (ReplayFile::write(file, r, error)) {
+        if (ReplayFile::write(file, bytes, error)) {
             st.lastWritten = file;
             ++st.kept;
         }

@@ -71,6 +71,8 @@ public:
         bool ended = false;
     };
     static const Verdict& verdict() { return s().verdict; }
+    // The replay playing, or the header and result of the run recorded last (its frames are in
+    // its file).
     static const Replay& current() { return s().replay; }
     // The last recording written (for tests and the summary).
     static const std::filesystem::path& lastWritten() { return s().lastWritten; }
@@ -85,7 +87,9 @@ private:
         // The run being recorded.
         bool recording = false;
         int64_t arrivedAt = -1;  // the frame at whose end the run scene came in
-        Replay replay;
+        Replay replay;                      // the header and result recorded, or the replay played
+        ReplayFrameWriter recorded;         // the recorded frames as the file will hold them
+        std::optional<ReplayFrame> lastFrame;  // the newest, written when the next comes
         double runSeconds = 0;
         uint64_t focusSeen = 0;
         uint32_t runDay = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "app/AppOptions.h"
 #include "core/RunState.h"
 #include "game/Bot.h"
 #include "physics/Rigidbody.h"
@@ -57,6 +58,49 @@ TEST_F(BotTest, ComingDownFromAFlightItDodgesAWallWhereHeWouldLand) {
         EXPECT_FALSE(ControllerState::lifesave);
         EXPECT_LT(stack->transform().position().z, -2.0f) << "the stack never passed him";
     }
+}
+
+// Every block has a trigger across the street that sets the barrel cart off as the hero passes.
+// The bot's rays must go on past it: low crates just behind it, in the hero's lane, are seen in
+// time, not found when the rays' origin is inside the trigger and they are upon him. A person's
+// reaction, even the quickest, needs them seen further off than the plain bot does.
+TEST_F(BotTest, ItSeesPastTheBarrelCartsTriggerAcrossTheStreet) {
+    AppOptions options = AppOptions::current();
+    options.botSkill = 1.0f;
+    options.seed = 4;
+    AppOptions::setCurrent(options);
+    struct PutBack {
+        ~PutBack() { AppOptions::setCurrent(AppOptions{}); }
+    } putBack;
+    restart(11);
+    loadScene("game");
+    engine().tick();
+    SceneObject* hero = engine().findWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
+    ASSERT_GE(queue.size(), 3u);
+    SceneObject* stack = nullptr;
+    int index = 0;
+    for (const auto& block : queue) {
+        for (const char* v : {"Geo/Variant1", "Geo/Variant2", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
+        if (index++ != 2) continue;
+        ASSERT_NE(block->transform().find("Geo/BarrelTrigger"), nullptr);
+        SceneObject* variant = block->transform().find("Geo/Variant1");
+        variant->setActive(true);
+        for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "Crates");
+        stack = variant->transform().find("Crates");
+        const Vec3 at = stack->transform().localPosition();
+        stack->transform().setLocalPosition(Vec3(at.x, at.y, -9.0f + 0.5f + 0.3f + 0.9f));
+    }
+    ASSERT_NE(stack, nullptr);
+    const float lane = stack->transform().position().x;
+    Controller& controller = *hero->getComponent<Controller>();
+    controller.sw = lane;
+    hero->transform().setPosition(Vec3(lane, hero->transform().position().y, 0.0f));
+    engine().createObject("Bot").addComponent<Bot>();
+    for (int i = 0; i < 60 * 30 && !ControllerState::die && stack->transform().position().z > -2.0f; ++i) engine().tick();
+    EXPECT_FALSE(ControllerState::die || ControllerState::lifesave) << "he ran into the crates behind the trigger";
+    EXPECT_LT(stack->transform().position().z, -2.0f) << "the stack never passed him";
 }
 
 }  // namespace
