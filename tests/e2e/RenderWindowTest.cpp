@@ -21,6 +21,7 @@
 #include "render/RenderSystem.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
+#include "ui/Image.h"
 
 namespace {
 struct Shot {
@@ -378,4 +379,50 @@ TEST(RenderProcessTest, HeadlessRunHasNoWindowToShoot) {
     const std::string out = readFile(dir.path() / "out.txt");
     EXPECT_NE(out.find("screenshot not written"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+}
+
+// A UI that stays the same is laid over from a layer of its own after one frame, giving the
+// picture that drawing it straight into the window gives; a change shows at the very next
+// frame, drawn straight again, and the layer is made anew once the UI is still again.
+TEST_F(RenderWindowTest, AStillUiComesFromItsLayerLooksTheSameAndAChangeShowsAtOnce) {
+    loadSceneText(R"({"objects": [
+        { "name": "Camera", "position": [0, 0, -5], "components": [ { "type": "Camera", "background": [0, 0, 0, 1] } ] },
+        { "name": "Box", "components": [ { "type": "MeshRenderer", "mesh": "box", "material": "materials/red_unlit.json" } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [0, 0] } ], "children": [
+            { "name": "Veil", "components": [
+                { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                { "type": "Image", "color": [0, 0, 1, 0.45] } ] },
+            { "name": "Label", "components": [
+                { "type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                  "anchoredPosition": [0, -40], "sizeDelta": [400, 80] },
+                { "type": "Text", "text": "BAZAAR", "fontSize": 64, "color": [1, 1, 0.5, 0.8], "alignment": "center" } ] },
+            { "name": "Bar", "components": [
+                { "type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                  "anchoredPosition": [0, 60], "sizeDelta": [400, 60] },
+                { "type": "Image", "color": [0, 1, 0, 1], "fillMethod": "horizontal", "fillAmount": 0.5 } ] } ] } ]})",
+                  "layered");
+    const Shot straight = frame(1);  // the first frame of a UI is drawn straight into the window
+    EXPECT_FALSE(render_->uiFromLayer());
+    const Shot layered = frame(2);
+    EXPECT_TRUE(render_->uiFromLayer());
+    ASSERT_EQ(straight.px.size(), layered.px.size());
+    int worst = 0;
+    for (size_t i = 0; i < straight.px.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(straight.px[i]) - int(layered.px[i])));
+    EXPECT_LE(worst, 3) << "the layer's picture is the straight one's within the rounding of 8-bit channels";
+    // The veil over the red box and over the black background: blue at 45 %.
+    EXPECT_TRUE(near(layered.at(270, 480), Vec3(140, 0, 115))) << str(layered.at(270, 480));
+    EXPECT_TRUE(near(layered.at(40, 480), Vec3(0, 0, 115))) << str(layered.at(40, 480));
+    EXPECT_TRUE(near(layered.at(380, 870), Vec3(0, 0, 115))) << str(layered.at(380, 870));
+
+    // The bar fills up: the next frame shows it, drawn straight; the one after from a new layer.
+    Image* bar = engine().find("Canvas/Bar") ? engine().find("Canvas/Bar")->getComponent<Image>() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    bar->fillAmount = 1.0f;
+    const Shot filled = frame(1);
+    EXPECT_FALSE(render_->uiFromLayer());
+    EXPECT_TRUE(near(filled.at(380, 870), kGreen)) << str(filled.at(380, 870));
+    const Shot still = frame(2);
+    EXPECT_TRUE(render_->uiFromLayer());
+    EXPECT_TRUE(near(still.at(380, 870), kGreen)) << str(still.at(380, 870));
 }

@@ -114,6 +114,7 @@ RenderSystem::~RenderSystem() {
     if (context_) {
         scenePass_.clear();
         screenPass_.clear();
+        uiLayer_.clear();
         targets_.clear();
         Texture::contextChanged(false);
         SDL_GL_DeleteContext(context_);
@@ -252,7 +253,7 @@ void RenderSystem::draw() {
     screenPass_.copy(from->colorTexture(), from->width(), from->height(), w, h);
 
     glViewport(0, 0, w, h);
-    drawUi();
+    drawUi(w, h);
     if (shotKey_.wanted()) shotKey_.write(w, h);
 
     // A copy of the finished frame for screenshots, only when they are asked for.
@@ -284,14 +285,14 @@ void RenderSystem::setDebugView(DebugView view, float step) {
     overdraw_ = {};
 }
 
-void RenderSystem::drawUi() {
+void RenderSystem::drawUi(int width, int height) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     if (overlay_) overlay_->draw(ImGui::GetForegroundDrawList(), Vec2(size.x, size.y));
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiLayer_.draw(*ImGui::GetDrawData(), width, height, screenPass_);
 }
 
 // ---- screenshots ----

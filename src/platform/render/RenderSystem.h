@@ -11,6 +11,7 @@
 #include "render/ScenePass.h"
 #include "render/ScreenPass.h"
 #include "render/ScreenshotKey.h"
+#include "render/UiLayer.h"
 #include "scene/Math.h"
 
 struct SDL_Window;
@@ -56,6 +57,8 @@ public:
     EdgeSmoothing edgeSmoothing() const { return smoothing_; }
     void toggleFullscreen();
     const RenderStats& stats() const { return scenePass_.stats(); }
+    // Whether the last frame's UI was laid over from its kept layer (see UiLayer).
+    bool uiFromLayer() const { return uiLayer_.lastFromLayer(); }
     // `step` is the grey one fragment adds: 1/255 counts exactly, a larger one is easier to see.
     // The game starts in the overdraw view with BD_DEBUG_VIEW=overdraw.
     void setDebugView(DebugView view, float step = 1.0f / 16.0f);
@@ -70,7 +73,7 @@ private:
     RenderSystem() = default;
     bool init(std::string& error, int width, int height);
     void onEvent(const union SDL_Event& e);
-    void drawUi();
+    void drawUi(int width, int height);
     void uploadFontAtlas();
 
     SDL_Window* window_ = nullptr;
@@ -89,6 +92,7 @@ private:
 
     ScenePass scenePass_;
     ScreenPass screenPass_;
+    UiLayer uiLayer_;
     FrameTargets targets_;
     EdgeSmoothing smoothing_ = EdgeSmoothing::Multisample;
     bool keepFrames_ = true;

@@ -171,20 +171,37 @@ void ScreenPass::copy(unsigned texture, int width, int height, int toWidth, int 
     if (p) {
         // Texel for pixel, the nearest texel is the exact one (and the rasteriser's plain copy).
         const bool same = width == toWidth && height == toHeight;
-        if (same) {
-            if (!nearest_) {
-                glGenSamplers(1, &nearest_);
-                glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-                glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-                glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
-            glBindSampler(0, nearest_);
-        }
+        if (same) glBindSampler(0, nearestSampler());
         pass(*p, width, height);
         if (same) glBindSampler(0, 0);
     }
     end();
+}
+
+void ScreenPass::layOver(unsigned texture, int width, int height) {
+    Program* p = program(Kind::Plain);
+    begin(texture, width, height);
+    if (p) {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindSampler(0, nearestSampler());
+        pass(*p, width, height);
+        glBindSampler(0, 0);
+        glDisable(GL_BLEND);
+    }
+    end();
+}
+
+unsigned ScreenPass::nearestSampler() {
+    if (!nearest_) {
+        glGenSamplers(1, &nearest_);
+        glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return nearest_;
 }
 
 void ScreenPass::smooth(unsigned texture, int width, int height, int toWidth, int toHeight) {

@@ -19,6 +19,9 @@ public:
     // Into a framebuffer with a depth buffer (it marks the edges there; without one it smooths
     // the same, at more cost).
     void smooth(unsigned texture, int width, int height, int toWidth, int toHeight);
+    // Lays a `width` x `height` picture premultiplied by its alpha over the bound framebuffer of
+    // the same size, texel for pixel (blended with one, one minus source alpha).
+    void layOver(unsigned texture, int width, int height);
     // Drops the GL objects (call with the context current, before it goes).
     void clear();
 
@@ -35,6 +38,7 @@ private:
     void begin(unsigned texture, int toWidth, int toHeight);
     void pass(const Program& p, int width, int height);
     void end();
+    unsigned nearestSampler();
     Program plain_, smooth_, mark_;
     unsigned vao_ = 0;
     unsigned nearest_ = 0;  // sampler of the copy texel for pixel

@@ -39,6 +39,9 @@ public:
     // under an older context is forgotten (not deleted) from then on.
     static void contextChanged(bool available);
     static bool glAvailable() { return glAvailable_; }
+    // Counts every upload of any texture's pixels: a count unchanged since it was last read
+    // means every texture still holds the pixels it held then.
+    static uint64_t uploads() { return uploads_; }
 
 private:
     int width_ = 0;
@@ -50,4 +53,5 @@ private:
 
     static inline bool glAvailable_ = false;
     static inline uint64_t generation_ = 1;
+    static inline uint64_t uploads_ = 0;
 };
