@@ -40,7 +40,8 @@ void WindowedGame::SetUp() {
     installInput(engine(), options);
     installPhysics(engine(), options);
     installAnimation(engine(), options);
-    installAudio(engine(), options);
+    // No sound system: these tests look at the window and listen to no sound (opening and
+    // closing the device costs about 50 ms a test).
     ASSERT_TRUE(installRender(engine(), options, error)) << error;
     installUi(engine(), options);
     render = engine().system<RenderSystem>();

@@ -28,7 +28,8 @@ void installHeadless(Engine& engine) {
     installInput(engine, options);
     installPhysics(engine, options);
     installAnimation(engine, options);
-    installAudio(engine, options);
+    // No sound system: these tests listen to no sound, and opening and closing the device (even
+    // SDL's dummy one) costs about 50 ms a test. Sources then play nothing, as with no device.
     installUi(engine, options);
 }
 }  // namespace

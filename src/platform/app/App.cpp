@@ -19,6 +19,7 @@
 #include "app/PlatformModules.h"
 #include "app/ProcessMemory.h"
 #include "app/UserFolders.h"
+#include "audio/AudioSystem.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "scene/Assets.h"
@@ -224,5 +225,8 @@ int App::run(int argc, char** argv, const GameHooks& givenHooks) {
         std::cout << summary.dump() << std::endl;
     }
     Log::closeFile();
+    // The process ends with this engine: the sound stops with it, and the device closes with
+    // the process rather than after SDL's audio thread next wakes up.
+    AudioSystem::leaveDeviceToProcessEnd();
     return rc;
 }

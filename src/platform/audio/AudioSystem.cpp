@@ -37,11 +37,14 @@ AudioSystem::AudioSystem(const AppOptions& options) {
 
 AudioSystem::~AudioSystem() {
     if (open_) {
+        // Silent from here: nothing plays, so the mixer reads none of the sounds freed after this.
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!leaveToProcessEnd_) {
+            Mix_CloseAudio();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     current_ = nullptr;
 }

@@ -32,6 +32,12 @@ public:
     void releaseChannel(int channel);
     int channelCount() const { return channelCount_; }
 
+    // The process ends once this system is gone: its sound is stopped then, but the device is
+    // left for the process's end to close. SDL's audio thread leaves only after its next wake-up
+    // (a buffer's length, 23 to 46 ms), and closing the device waits for it, which made every
+    // exit wait for it too.
+    static void leaveDeviceToProcessEnd() { leaveToProcessEnd_ = true; }
+
     // Puts the listener's pause and master volume on every channel in use.
     void applyListener();
 
@@ -48,4 +54,5 @@ private:
 
     static inline AudioSystem* current_ = nullptr;
     static inline uint64_t generation_ = 0;
+    static inline bool leaveToProcessEnd_ = false;
 };
