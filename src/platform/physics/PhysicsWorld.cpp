@@ -20,12 +20,17 @@ namespace {
 // tree (a Dbvt) was refreshed for every moved collider at every step, which cost more than the
 // handful of rays a frame save by it; a ray now checks each entry's bounds itself.
 constexpr float kWorldHalfSize = 5000.0f;
-constexpr unsigned kMaxColliders = 32768;
+// The sweep holds a fixed number of entries, made up front (about 150 bytes each): room for a
+// run's street (about 15 entries) and more, grown twofold whenever a world needs more.
+constexpr unsigned kFirstBroadphaseRoom = 256;
+}  // namespace
 
-std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
+std::unique_ptr<btBroadphaseInterface> PhysicsWorld::makeBroadphase(unsigned room) {
     const btVector3 half(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
-    return std::make_unique<bt32BitAxisSweep3>(-half, half, kMaxColliders, nullptr, /*disableRaycastAccelerator=*/true);
+    return std::make_unique<bt32BitAxisSweep3>(-half, half, room, nullptr, /*disableRaycastAccelerator=*/true);
 }
+
+namespace {
 // Bullet's default pools make room for 4096 contact manifolds and 4096 collision algorithms
 // up front (4.4 MB, every page written as the free lists are made); the run's busiest moments
 // use fewer than 30 of each. Past the pools' size Bullet takes them from the heap.
@@ -42,7 +47,7 @@ btDefaultCollisionConstructionInfo collisionPools() {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : config_(collisionPools()),
-      dispatcher_(&config_), broadphase_(makeBroadphase()), world_(&dispatcher_, broadphase_.get(), &solver_, &config_) {
+      dispatcher_(&config_), broadphaseRoom_(kFirstBroadphaseRoom), broadphase_(makeBroadphase(broadphaseRoom_)), world_(&dispatcher_, broadphase_.get(), &solver_, &config_) {
     gContactBreakingThreshold = kBreakingThreshold;
     world_.getPairCache()->setOverlapFilterCallback(this);
     // Static colliders are kept asleep and their bounds refreshed only when they move.
@@ -200,6 +205,7 @@ void PhysicsWorld::pushBody(Rigidbody& rb) {
         // Flags and mass of a body in the world: out and back in, as Bullet wants it.
         world_.removeRigidBody(&body);
         applyBodySettings(rb);
+        makeBroadphaseRoom();
         world_.addRigidBody(&body);
         recordBounds(body);
         body.forceActivationState(DISABLE_DEACTIVATION);

@@ -127,6 +127,8 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     // Collision objects in Bullet's broadphase: bodies, bodies' triggers and groups.
     size_t broadphaseEntries() const { return static_cast<size_t>(world_.getNumCollisionObjects()); }
+    // Entries the broadphase has room for now (it grows as they are needed).
+    size_t broadphaseRoom() const { return broadphaseRoom_; }
 
 private:
     struct Side {
@@ -173,6 +175,9 @@ private:
     void pushGroupPoses();
     void refreshGroups();
     void addToWorld(btCollisionObject& o);
+    // Before an entry joins the broadphase: a larger one when this one is full.
+    void makeBroadphaseRoom();
+    static std::unique_ptr<btBroadphaseInterface> makeBroadphase(unsigned room);
     void recordBounds(btCollisionObject& o);
     void rebuildBody(Rigidbody& rb);
     void applyBodySettings(Rigidbody& rb);
@@ -191,6 +196,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     TriggerDispatcher dispatcher_;
+    unsigned broadphaseRoom_;  // entries the broadphase holds
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;

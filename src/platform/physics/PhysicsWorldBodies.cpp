@@ -200,8 +200,42 @@ void PhysicsWorld::attach(Collider& c) {
 
 // A standalone collider into the world.
 void PhysicsWorld::addToWorld(btCollisionObject& o) {
+    makeBroadphaseRoom();
     world_.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
     recordBounds(o);
+}
+
+// Bullet's sweep cannot grow (a full one hands out an entry it does not have): a new one with
+// twice the room takes every entry over, with the same bounds and filters. Pairs are found again
+// at the next step; the contacts they had go with the old sweep.
+void PhysicsWorld::makeBroadphaseRoom() {
+    if (static_cast<unsigned>(world_.getNumCollisionObjects()) < broadphaseRoom_) return;
+    btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    struct Entry {
+        btCollisionObject* object;
+        int group, mask;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        entries.push_back({o, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+        broadphase_->destroyProxy(proxy, &dispatcher_);
+        o->setBroadphaseHandle(nullptr);
+    }
+    broadphaseRoom_ *= 2;
+    std::unique_ptr<btBroadphaseInterface> grown = makeBroadphase(broadphaseRoom_);
+    world_.setBroadphase(grown.get());
+    broadphase_ = std::move(grown);
+    world_.getPairCache()->setOverlapFilterCallback(this);
+    for (const Entry& e : entries) {
+        btVector3 lo, hi;
+        e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+        e.object->setBroadphaseHandle(broadphase_->createProxy(lo, hi, e.object->getCollisionShape()->getShapeType(), e.object,
+                                                               e.group, e.mask, &dispatcher_));
+    }
 }
 
 // The sweep's entries keep the bounds that the ray casts read only once they are moved; a new
@@ -256,6 +290,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     body.setCollisionShape(compound.get());
     b.compound = std::move(compound);
     applyBodySettings(rb);
+    makeBroadphaseRoom();
     world_.addRigidBody(&body);
     recordBounds(body);
     body.forceActivationState(DISABLE_DEACTIVATION);

@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "log/Log.h"
+#include "physics/PhysicsWorld.h"
 
 class ContactTest : public PhysicsTest {
 protected:
@@ -254,4 +255,32 @@ TEST_F(ContactTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndRest) {
         EXPECT_EQ(count(name + " collide Ground"), 1u) << name;
         EXPECT_NEAR(balls[i]->object().transform().position().y, 0.0f, 0.05f) << name;
     }
+}
+
+// The broadphase starts with room for a few hundred entries and grows when a world needs more:
+// an overlap going on while it grows goes on without an exit, and what joined after the growth
+// is found by contacts and rays like what was there before.
+TEST_F(ContactTest, AWorldOutgrowingTheBroadphaseKeepsItsContactsAndRays) {
+    PhysicsWorld* world = PhysicsWorld::current();
+    ASSERT_NE(world, nullptr);
+    SceneObject& gate = movingTrigger(0);
+    target();
+    engine->runFrames(3);
+    ASSERT_EQ(squeezed("Gate"), (std::vector<std::string>{"Gate enter Barrel", "Gate stay Barrel"}));
+    const size_t room = world->broadphaseRoom();
+    const int extra = static_cast<int>(room) * 2 + 10;  // every top-level collider is an entry of its own
+    for (int i = 0; i < extra; ++i) box("Post" + std::to_string(i), Vec3(10.0f + 2.0f * static_cast<float>(i), 0, 0), Vec3(0.5f));
+    engine->runFrames(3);
+    EXPECT_GT(world->broadphaseEntries(), room);
+    EXPECT_GE(world->broadphaseRoom(), world->broadphaseEntries());
+    EXPECT_EQ(squeezed("Gate"), (std::vector<std::string>{"Gate enter Barrel", "Gate stay Barrel"}));
+    // The gate leaves the barrel and drives onto the last post: an exit, then an enter there.
+    const Vec3 last(10.0f + 2.0f * static_cast<float>(extra - 1), 0, 0);
+    gate.getComponent<Rigidbody>()->object().transform().setPosition(last);
+    engine->runFrames(2);
+    EXPECT_EQ(count("Gate exit Barrel"), 1u);
+    EXPECT_EQ(count("Gate enter Post" + std::to_string(extra - 1)), 1u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(last + Vec3(-2, 5, 0), Vec3(0, -1, 0), hit, 10.0f, ~0));
+    EXPECT_EQ(hit.collider->object().name(), "Post" + std::to_string(extra - 2));
 }
