@@ -63,6 +63,9 @@ void UiFonts::startAtlas() {
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+        // Each size kept its own copy of the font file (0.76 MB) to build from; the glyphs are
+        // rasterised and their tables made now, so the copies go.
+        atlas->ClearInputData();
     };
 #ifdef __EMSCRIPTEN__
     // The page has one thread: the atlas is made here, before the window opens.
