@@ -1,5 +1,6 @@
 #include "render/UiLayer.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -20,6 +21,24 @@ void putBytes(std::vector<uint8_t>& out, const void* data, size_t bytes) {
     out.insert(out.end(), p, p + bytes);
 }
 }  // namespace
+
+// How many times over the UI's triangles cover a `width` x `height` screen.
+float UiLayer::coverage(const ImDrawData& data, int width, int height) {
+    double area = 0;
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        const ImDrawVert* v = list.VtxBuffer.Data;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+            for (unsigned t = 0; t + 2 < cmd.ElemCount; t += 3) {
+                const ImVec2 a = v[cmd.VtxOffset + idx[t]].pos, b = v[cmd.VtxOffset + idx[t + 1]].pos,
+                             c = v[cmd.VtxOffset + idx[t + 2]].pos;
+                area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+            }
+        }
+    }
+    return static_cast<float>(area / (static_cast<double>(width) * height));
+}
 
 bool UiLayer::sameAsLast(const ImDrawData& data, int width, int height) {
     now_.clear();
@@ -52,7 +71,10 @@ bool UiLayer::sameAsLast(const ImDrawData& data, int width, int height) {
 
 void UiLayer::draw(ImDrawData& data, int width, int height, ScreenPass& screen) {
     fromLayer_ = false;
-    if (!sameAsLast(data, width, height)) {
+    // The layer costs a clear and a laying over of the whole screen: worth it for a UI that
+    // covers it at least once (the menu's panels), not for a few counters over the run.
+    if (!sameAsLast(data, width, height) || (!layerHolds_ && coverage(data, width, height) < kLayerCoverage)) {
+        if (!layerHolds_) layer_.reset();  // not kept for a UI that does not use it
         layerHolds_ = false;
         ImGui_ImplOpenGL3_RenderDrawData(&data);
         return;

@@ -15,7 +15,8 @@ class ScreenPass;
 // the last one's (the same vertices, commands and textures), it is drawn once more into a
 // transparent layer, and the frames after it only lay that layer over the 3D picture (a blended
 // copy, which a software rasteriser does by its fast path) until the UI changes again. A UI that
-// changes at every frame (the run's counters) is drawn straight into the window as before.
+// changes often, or covers less than the screen once (the run's counters), is drawn straight
+// into the window as before, and the layer is dropped.
 //
 // The layer holds the UI premultiplied by its coverage, which is what ImGui's blending leaves in
 // a target cleared to transparent black; laid over with (one, one minus source alpha) it gives
@@ -29,6 +30,11 @@ public:
     void clear();
     // Whether the last frame's UI came from the layer (for tests and benchmarks).
     bool lastFromLayer() const { return fromLayer_; }
+
+    // The least coverage (times the screen) that the layer is used for.
+    static constexpr float kLayerCoverage = 1.0f;
+    // How many times over the UI's triangles cover a `width` x `height` screen.
+    static float coverage(const ImDrawData& data, int width, int height);
 
 private:
     // The frame's draw data as bytes, compared with the last frame's.
