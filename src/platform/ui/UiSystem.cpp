@@ -200,12 +200,40 @@ void UiSystem::beginFrame() {
     });
 }
 
+namespace {
+// Keeps nothing of what it is given: the onGui hooks of a headless frame that nobody looks at.
+class UnseenPainter : public UiPainter {
+public:
+    explicit UnseenPainter(Vec2 screen) : screen_(screen) {}
+    Vec2 screenSize() const override { return screen_; }
+    void image(const Rect&, const std::shared_ptr<Texture>&, const Vec4&, const ImageFill&) override {}
+    void text(const Rect&, std::string_view, float, const Vec4&, int, int) override {}
+    void circle(Vec2, float, const Vec4&) override {}
+
+private:
+    Vec2 screen_;
+};
+}  // namespace
+
 void UiSystem::draw() {
     recorder_.reset(Input::screenSize());
-    if (!windowDraws_) paint(recorder_);
+    if (windowDraws_) return;
+    if (recording_) {
+        paint(recorder_);
+        return;
+    }
+    // Nobody looks at a headless canvas; the onGui hooks still run, as they may act (the loading
+    // screen starts its load from its first one).
+    UnseenPainter unseen(Input::screenSize());
+    paintHooks(unseen);
 }
 
 void UiSystem::paint(UiPainter& painter) {
+    paintCanvases(painter);
+    paintHooks(painter);
+}
+
+void UiSystem::paintCanvases(UiPainter& painter) {
     for (const Element& e : elements()) {
         // Most objects of a canvas only lay out their children: nothing of theirs is drawn.
         if (!(e.kinds & (kImage | kSlider | kScrollbar | kText))) continue;
@@ -230,6 +258,10 @@ void UiSystem::paint(UiPainter& painter) {
             static_cast<const Text*>(c.get())->paint(painter, e.rect, e.scale);
         }
     }
+    painter.source = nullptr;
+}
+
+void UiSystem::paintHooks(UiPainter& painter) {
     if (Engine* engine = Engine::current()) {
         engine->forEachLiveWith(kHookGui, [&](Component& c) {
             painter.source = &c;

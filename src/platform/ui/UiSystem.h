@@ -16,7 +16,8 @@ class UiPainter;
 // The canvas at run time. At the start of every frame (after Input) it hit-tests this frame's
 // touches against the controls: a touch that began on a button and ends inside it presses it,
 // a touch that began on a slider or scroll bar drags it. Drawing: the window's renderer calls
-// drawUiFrame (UiDraw.h); without one, draw() paints the frame into a recorder that tests read.
+// drawUiFrame (UiDraw.h); without one, draw() paints the frame into a recorder that tests read
+// when they ask for it (recordPaint).
 class UiSystem : public EngineSystem {
 public:
     // One UI object in drawing order, with its rectangle in screen pixels from the top-left.
@@ -38,7 +39,10 @@ public:
 
     // Set once a window's renderer paints the UI; the recorder is then left alone.
     void setWindowDraws(bool on) { windowDraws_ = on; }
-    // What the last headless frame painted.
+    // Whether a headless frame paints into the recorder (off unless asked: only tests read it,
+    // and the paint cost a headless frame up to a twelfth of its time).
+    void recordPaint(bool on) { recording_ = on; }
+    // What the last headless frame painted while recording (empty otherwise).
     const std::vector<UiDrawCommand>& recorded() const { return recorder_.commands(); }
 
     // Presses the Button on `obj` as a tap would; false, and nothing happens, when the object
@@ -46,6 +50,8 @@ public:
     static bool pressButton(SceneObject& obj);
 
 private:
+    void paintCanvases(UiPainter& painter);
+    void paintHooks(UiPainter& painter);
     Component* hitControl(const std::vector<Element>& elements, Vec2 p) const;
     void drag(Component& control, Vec2 p) const;
 
@@ -53,5 +59,6 @@ private:
     std::vector<Ref<Button>> held_;
     RecordingPainter recorder_;
     bool windowDraws_ = false;
+    bool recording_ = false;
     mutable size_t lastElements_ = 0;
 };

@@ -77,6 +77,7 @@ TEST_F(UiImGuiTest, CanvasAndFillsDrawIntoTheWindowList) {
     EXPECT_GT(full, empty + 6 * 4) << "six glyph quads and a fan";
 
     // Once the window paints, headless recording stops (the frame is not drawn twice).
+    engine().system<UiSystem>()->recordPaint(true);
     engine().tick();
     EXPECT_TRUE(engine().system<UiSystem>()->recorded().empty());
 }

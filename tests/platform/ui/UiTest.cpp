@@ -62,6 +62,7 @@ protected:
         installInput(engine(), AppOptions{});
         installUi(engine(), AppOptions{});
         ui = engine().system<UiSystem>();
+        ui->recordPaint(true);
         std::ifstream in(fixturesDir() / "ui" / "controls.json");
         std::stringstream text;
         text << in.rdbuf();
@@ -337,3 +338,18 @@ TEST_F(UiTest, BrokenBindingsAreReportedByName) {
 }
 
 }  // namespace
+
+// A headless frame paints its canvas only for a test that asks: otherwise nothing is recorded,
+// but the onGui hooks still run (they may act, as the loading screen starts its load there).
+TEST_F(UiTest, UnaskedHeadlessFramesRecordNothingButRunTheHooks) {
+    ui->recordPaint(false);
+    counter->drawGui = true;
+    Input::setScreenSize({1280, 720});
+    engine().tick();
+    EXPECT_TRUE(ui->recorded().empty());
+    EXPECT_EQ(counter->guiScreen, Vec2(1280, 720)) << "the hook ran";
+    ui->recordPaint(true);
+    engine().tick();
+    EXPECT_NE(drawnBy(obj("Canvas/Volume").getComponent<Slider>()), nullptr);
+    EXPECT_NE(drawnBy(counter), nullptr);
+}
