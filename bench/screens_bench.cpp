@@ -159,8 +159,9 @@ int main() {
     e.runFrames(30);
     const double drawn = medianMicros(300, [&] { e.tick(); }) / 1000.0;
     const double empty = medianMicros(300, [&] { g->render->drawClearOnly(); }) / 1000.0;
-    std::printf("quality %d (%s): median menu frame %.3f ms, empty frame %.3f ms; ratio %.2f\n", QualitySettings::qualityLevel(),
-                QualitySettings::current().name.c_str(), drawn, empty, drawn / empty);
+    std::printf("quality %d (%s): median menu frame %.3f ms, empty frame %.3f ms; ratio %.2f (the UI %s)\n", QualitySettings::qualityLevel(),
+                QualitySettings::current().name.c_str(), drawn, empty, drawn / empty,
+                g->render->uiFromLayer() ? "laid over from its layer" : "drawn straight");
 
     return 0;
 }
