@@ -7,7 +7,7 @@ import scenery_content  # fence lights, turning stars, road traps
 from contentlib.objects import box_collider, obj, r3, shape
 from power_ups import block_tags
 from run_clips import BOCHKI
-from run_layout import BLOCK_LEN, LANES, ROAD_HALF
+from run_layout import BLOCK_LEN, LANES, ROAD_HALF, ROAD_OVERLAP
 from run_materials import M
 from run_obstacles import variant_layouts
 from run_pickups import POWERUP_ART, lift, spin_anim
@@ -74,12 +74,20 @@ def arch(name, z):
     ])
 
 
+def barrel(name, pos):
+    """A dark-stained barrel lying on its side, bound by black iron hoops near each end."""
+    body = shape(name, "cylinder", M["barrel"], pos, (0.7, 0.4, 0.7), rot=(90, 0, 0))
+    body["children"] = [shape("Hoop%d" % i, "cylinder", M["iron"], (0, y, 0), (1.06, 0.07, 1.06)) for i, y in enumerate((-0.7, 0.7))]
+    return body
+
+
 def barrel_cart(name, x, z):
     """A cart loaded with barrels beside the road; they tumble when the hero passes."""
     return obj(name, pos=(x, 0, z), children=[
-        shape("Bed", "box", M["wood"], (0, 0.9, 0.3), (1.5, 0.5, 2.4)),
-        shape("Barrel1", "cylinder", M["wood"], (0, 1.6, 0), (0.7, 0.4, 0.7), rot=(90, 0, 0)),
-        shape("Barrel2", "cylinder", M["wood"], (0.6, 1.6, 0.7), (0.7, 0.4, 0.7), rot=(90, 0, 0)),
+        shape("Bed", "box", M["cart_wood"], (0, 0.9, 0.3), (1.5, 0.5, 2.4)),
+        shape("Foot", "box", M["iron"], (0, 0.68, 0.3), (1.54, 0.08, 2.44)),
+        barrel("Barrel1", (0, 1.6, 0)),
+        barrel("Barrel2", (0.6, 1.6, 0.7)),
     ], comps=[{"type": "Animation", "clips": [BOCHKI], "clip": BOCHKI, "playAutomatically": False}])
 
 
@@ -104,8 +112,11 @@ def make_block(b):
     name = "Block%d" % (b + 1)
     geo = []
     # The road's collider is deep: a body pressed into the street comes back up out of it rather
-    # than through it.
-    geo.append(shape("Road", "box", M["sand"], (0, -0.25, 0), (2 * ROAD_HALF, 0.5, BLOCK_LEN), tag="ground",
+    # than through it. Its top reaches a little into the next block's: two blocks' edges, each
+    # placed by its own transform, leave a crack a pixel wide where they only meet, and through it
+    # shows the dark end of the next road (a thin dark row across the street). Where the two tops
+    # overlap, the sand's tiling draws both alike.
+    geo.append(shape("Road", "box", M["sand"], (0, -0.25, 0), (2 * ROAD_HALF, 0.5, BLOCK_LEN + ROAD_OVERLAP), tag="ground",
                      extra=[box_collider(size=(1, 8, 1), center=(0, -3.5, 0))]))
     for side in (-1, 1):
         geo.append(shape("Kerb%d" % side, "box", M["stone"], (side * (ROAD_HALF + 0.65), 0.05, 0), (1.3, 0.2, BLOCK_LEN)))

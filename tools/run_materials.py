@@ -29,6 +29,15 @@ M = {
     "cloth_green": material("cloth_green", (0.25, 0.55, 0.3)),
     "fruit": material("fruit", (0.95, 0.55, 0.1)),
     "sack": material("sack", (0.78, 0.68, 0.48)),
+    # What stands in the way is darker than the sand and the walls, so it reads first even in
+    # grey: stained wood, black iron, sackcloth a shade of earth.
+    "crate": material("crate", (0.58, 0.4, 0.27), "wood.png"),
+    "cart_wood": material("cart_wood", (0.5, 0.33, 0.22), "wood.png"),
+    "barrel": material("barrel", (0.42, 0.26, 0.15), "wood.png"),
+    "iron": material("iron", (0.07, 0.06, 0.06)),
+    "burlap": material("burlap", (0.42, 0.33, 0.22)),
+    "rope": material("rope", (0.2, 0.15, 0.1)),
+    "beam_carpet": material("beam_carpet", (0.8, 0.75, 0.8), "carpet.png"),
     "jumper": material("jumper", (0.85, 0.6, 0.35), "wood.png"),
     "palm": material("palm", (0.2, 0.5, 0.2)),
     "trunk": material("trunk", (0.45, 0.3, 0.18)),

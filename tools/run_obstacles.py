@@ -32,17 +32,21 @@ def cart(name, x, z, length=5.0, with_ramp=True, barrels=False):
         # The bed's collider reaches down between the wheels into the road: a hero pushed into the
         # cart's side (a lane change into it) is pressed out sideways or up onto it, never down
         # into the street.
-        shape("Bed", "box", M["wood"], (0, bed_y, 0), (1.9, bed_h, length), tag="blocks",
+        shape("Bed", "box", M["cart_wood"], (0, bed_y, 0), (1.9, bed_h, length), tag="blocks",
               extra=[box_collider(size=(1, (top + 0.5) / bed_h, 1), center=(0, ((top - 0.5) / 2 - bed_y) / bed_h, 0))]),
         # Drawn only: a thin solid slab at hip height would press a hero who steps into the cart's
         # side downwards (its nearest way out), through the street.
-        shape("Top", "box", M["awning"] if barrels else M["wood"], (0, top - 0.05, 0), (1.95, 0.1, length), tag="blocks"),
+        shape("Top", "box", M["awning"] if barrels else M["cart_wood"], (0, top - 0.05, 0), (1.95, 0.1, length), tag="blocks"),
+        # Black iron along the top's edges and the bed's foot: the cart's outline against the sand.
+        shape("RimL", "box", M["iron"], (-0.97, top - 0.05, 0), (0.06, 0.14, length + 0.04)),
+        shape("RimR", "box", M["iron"], (0.97, top - 0.05, 0), (0.06, 0.14, length + 0.04)),
+        shape("Foot", "box", M["iron"], (0, bed_y - bed_h / 2 + 0.06, 0), (1.94, 0.12, length + 0.02)),
         # The hero's standing body overlaps this trigger while he runs along the top; leaving it
         # at the end starts the short fall. It lies below the probes of a hero on the top.
         obj("TopZone", tag="blocks", pos=(0, top, 0), scale=(1.7, 0.4, length - 0.2), comps=[box_collider(trigger=True)]),
         # each pair of wheels is one short wide cylinder on its axle
-        shape("Wheels1", "cylinder", M["dark"], (0, 0.35, -length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
-        shape("Wheels2", "cylinder", M["dark"], (0, 0.35, length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
+        shape("Wheels1", "cylinder", M["iron"], (0, 0.35, -length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
+        shape("Wheels2", "cylinder", M["iron"], (0, 0.35, length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
     ]
     if with_ramp:
         ramp_len = 3.2
@@ -56,9 +60,12 @@ def crates(name, x, z, high=False):
     # Low crates stand just above the hero's obstacle probe (jump them); high ones above his jump.
     h = 1.5 if not high else 2.2
     OBSTACLES.append((x, z - 0.9, z + 0.9, "wall" if high else "jump"))
+    # Stained crates bound in iron: a dark foot on the road, a band and a rim at the top.
     return obj(name, pos=(x, 0, z), children=[
-        shape("Stack", "box", M["wood"], (0, h / 2, 0), (1.8, h, 1.8), tag="blocks", collider="solid"),
-        shape("Band", "box", M["dark"], (0, h * 0.5, 0), (1.85, 0.08, 1.85)),
+        shape("Stack", "box", M["crate"], (0, h / 2, 0), (1.8, h, 1.8), tag="blocks", collider="solid"),
+        shape("Band", "box", M["iron"], (0, h * 0.5, 0), (1.85, 0.1, 1.85)),
+        shape("Foot", "box", M["iron"], (0, 0.07, 0), (1.86, 0.14, 1.86)),
+        shape("Rim", "box", M["iron"], (0, h - 0.04, 0), (1.84, 0.08, 1.84)),
     ])
 
 
@@ -66,11 +73,14 @@ def carpet_beam(name, x, z):
     """A carpet hung across a lane: only rolling passes under it ("otherblock")."""
     OBSTACLES.append((x, z - 0.05, z + 0.05, "roll"))
     return obj(name, pos=(x, 0, z), children=[
-        shape("PoleL", "cylinder", M["trunk"], (-1.05, 1.6, 0), (0.12, 1.6, 0.12)),
-        shape("PoleR", "cylinder", M["trunk"], (1.05, 1.6, 0), (0.12, 1.6, 0.12)),
+        shape("PoleL", "cylinder", M["iron"], (-1.05, 1.6, 0), (0.12, 1.6, 0.12)),
+        shape("PoleR", "cylinder", M["iron"], (1.05, 1.6, 0), (0.12, 1.6, 0.12)),
+        shape("Rod", "cylinder", M["iron"], (0, 2.65, 0), (0.08, 1.1, 0.08), rot=(0, 0, 90)),
+        # A dark fringe along the carpet's foot: the edge a roll must pass under.
+        shape("Fringe", "box", M["rope"], (0, 1.28, 0), (2.0, 0.1, 0.14)),
         # A trigger, not a solid: a hero who steps into its side from the next lane would have no
         # way out of it but down, through the street. The obstacle probe finds it all the same.
-        shape("Carpet", "box", M["carpet"], (0, 1.95, 0), (2.0, 1.3, 0.1), tag="otherblock", collider="trigger"),
+        shape("Carpet", "box", M["beam_carpet"], (0, 1.95, 0), (2.0, 1.3, 0.1), tag="otherblock", collider="trigger"),
     ])
 
 
@@ -80,8 +90,20 @@ def sacks(name, x, z):
     # One solid box under both sacks: a box each left a gap at the lane's centre, right where the
     # hero's ground probe points, and he ran through them without a stumble.
     return obj(name, pos=(x, 0, z), tag="koll", comps=[box_collider(size=(1.7, 0.4, 0.7), center=(0, 0.18, 0.05))], children=[
-        shape("Sack1", "sphere", M["sack"], (-0.45, 0.18, 0), (0.8, 0.4, 0.6)),
-        shape("Sack2", "sphere", M["sack"], (0.45, 0.18, 0.1), (0.8, 0.4, 0.6)),
+        # the damp sand they stand in: a dark ground line under the pair
+        shape("Ground", "sphere", M["rope"], (0, 0.0, 0.05), (1.9, 0.06, 0.85)),
+        sack("Sack1", (-0.45, 0, 0)),
+        sack("Sack2", (0.45, 0, 0.1), lean=8),
+    ])
+
+
+def sack(name, pos, lean=0):
+    """A sack of grain: a full body slumped on the road, its neck gathered and tied with rope."""
+    return obj(name, pos=pos, rot=(0, 0, lean) if lean else None, children=[
+        shape("Body", "sphere", M["burlap"], (0, 0.22, 0), (0.78, 0.44, 0.6)),
+        shape("Neck", "cone", M["burlap"], (0, 0.36, 0), (0.3, 0.24, 0.3)),
+        shape("Tie", "cylinder", M["rope"], (0, 0.47, 0), (0.16, 0.03, 0.16)),
+        shape("Ears", "sphere", M["burlap"], (0, 0.6, 0), (0.22, 0.1, 0.16)),
     ])
 
 
