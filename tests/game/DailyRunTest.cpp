@@ -12,6 +12,8 @@
 #include "core/Replays.h"
 #include "core/RunState.h"
 #include "runner/Controller.h"
+#include "screens/ReplayMenu.h"
+#include "ui/Text.h"
 #include "time/Dates.h"
 
 namespace {
@@ -85,6 +87,34 @@ TEST_F(DailyRunTest, TheStreetComesFromTheDateAndTheDaysBestIsKept) {
     const Replay plain = playUntilTheResults();
     EXPECT_EQ(plain.header.day, 0u);
     EXPECT_NE(plain.header.seed, first.header.seed);
+}
+
+// The menu offers the best run's replay once there is one, and the day's best on its daily button.
+TEST_F(DailyRunTest, TheMenuOffersTheBestRunOnceThereIsOneAndTheDaysBest) {
+    Dates::setClock([] { return DateTime{2027, 1, 2, 9, 30, 0}; });
+    auto menu = [&] {
+        loadScene("menu");
+        engine().tick();  // the menu's start
+        ReplayMenu* m = nullptr;
+        for (const auto& root : engine().scene().roots())
+            if ((m = root->getComponentInChildren<ReplayMenu>())) break;
+        return m;
+    };
+    ReplayMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->bestButton->activeSelf()) << "a best run offered before any run";
+    EXPECT_EQ(m->dailyCaption->text, "Daily run");
+    m->DailyRun();
+    const Replay run = playUntilTheResults();
+    EXPECT_EQ(run.header.day, 20270102u);
+    m = menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->bestButton->activeSelf());
+    EXPECT_EQ(m->dailyCaption->text, "Daily " + std::to_string(static_cast<int>(run.result.distance)) + " m");
+    m->WatchBest();
+    engine().tick();  // the run scene comes in at the frame's end
+    EXPECT_TRUE(Replays::playing());
+    EXPECT_EQ(Replays::current().header.seed, run.header.seed);
 }
 
 }  // namespace
