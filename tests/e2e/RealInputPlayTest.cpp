@@ -52,7 +52,11 @@ bool lightText(const Colour& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200;
 // Gold text: the shop's item names.
 bool goldText(const Colour& c) { return c[0] > 180 && c[1] > 140 && c[2] < 120; }
 // The hero's shirt in the starting clothing.
-bool shirtRed(const Colour& c) { return c[0] > 150 && c[1] < 60 && c[2] < 60; }
+// The starting clothing's undyed linen, lighter and less yellow than the sand of the street.
+bool shirtLinen(const Colour& c) {
+    const int r = c[0], g = c[1], b = c[2];
+    return b > 125 && r > 180 && r - b >= 50 && r - b <= 90 && g - b >= 20 && g - b <= 60;
+}
 
 Rect inset(const Rect& r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
 
@@ -151,13 +155,13 @@ protected:
         for (size_t i = 0; i < rgba.size(); i += 4) s.px.insert(s.px.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
         return s;
     }
-    // Where the hero's shirt is across the window (the mean column of its red), -1 when unseen.
+    // Where the hero's shirt is across the window (the mean column of its linen), -1 when unseen.
     static double shirtColumn(const WindowShot& s) {
         double sum = 0;
         int n = 0;
         for (int y = s.height * 7 / 20; y < s.height * 17 / 20; ++y)
             for (int x = 0; x < s.width; ++x)
-                if (shirtRed(s.at(x, y))) {
+                if (shirtLinen(s.at(x, y))) {
                     sum += x;
                     ++n;
                 }
