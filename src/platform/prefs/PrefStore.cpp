@@ -254,11 +254,12 @@ std::optional<OpenError> openDatabase(const std::filesystem::path& file, State& 
         return OpenError{false, "the file cannot be read: " + why};
     // The database would take a file shorter than its first page for an empty store and write
     // over it; it is something else (or a store cut short), kept aside like any damaged file.
-    // (Its write-ahead log may hold pages not yet copied into it: then the pair is judged by the
-    // database.)
+    // An empty file is the one exception: the database makes it when it creates the store, so a
+    // game killed before its first save leaves it, holding nothing. (The write-ahead log may
+    // hold pages not yet copied into the file: then the pair is judged by the database.)
     if (fs::is_regular_file(file, ec) && !fs::exists(fs::path(file.string() + "-wal"), ec)) {
         const std::uintmax_t size = fs::file_size(file, ec);
-        if (!ec && size < kSmallestStore)
+        if (!ec && size > 0 && size < kSmallestStore)
             return OpenError{true, fmt::format("it is {} bytes long, shorter than any store ({} bytes)", size, kSmallestStore)};
     }
 

@@ -281,9 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                        sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
                        sqlite3_close(db);
                    }},
-        // The database would take these for an empty store and write over them.
-        DamageCase{"EmptyFile", [](const fs::path&, const fs::path& f) { writeWholeFile(f, ""); }},
+        // The database would take these for an empty store and write over them. (An empty file
+        // is what the database makes when it creates a store: a game killed before its first
+        // save leaves one, and it opens as the empty store it is.)
         DamageCase{"OneByte", [](const fs::path&, const fs::path& f) { writeWholeFile(f, "S"); }},
+        DamageCase{"ShorterThanAPage", [](const fs::path&, const fs::path& f) { writeWholeFile(f, std::string(511, 'x')); }},
         DamageCase{"CannotBeOpened",
                    [](const fs::path&, const fs::path& f) {
                        fs::create_directory(f);
