@@ -115,6 +115,13 @@ def sparkle(x, y):
     return 255, 240, 180, 255 * a
 write_png("sparkle.png", 64, 64, sparkle)
 
+# The soft round shade things cast on the road: black, densest at the centre, fading to nothing
+# at the edge.
+def shade(x, y):
+    d = min(1.0, math.hypot(x - 31.5, y - 31.5) / 32)
+    return 0, 0, 0, 255 * (1 - d * d) ** 2
+write_png("shade.png", 64, 64, shade)
+
 # The hero's flying carpets, one for each carpet upgrade tier: the field and medallion colours
 # differ, the weave is the same.
 def flying_carpet(field, border, medallion):

@@ -4,7 +4,7 @@ import math
 import random
 
 import scenery_content  # fence lights, turning stars, road traps
-from contentlib.objects import box_collider, obj, r3, shape
+from contentlib.objects import box_collider, obj, r3, shade, shape
 from power_ups import block_tags
 from run_clips import BOCHKI
 from run_layout import BLOCK_LEN, LANES, ROAD_HALF, ROAD_OVERLAP
@@ -86,6 +86,7 @@ def barrel_cart(name, x, z):
     return obj(name, pos=(x, 0, z), children=[
         shape("Bed", "box", M["cart_wood"], (0, 0.9, 0.3), (1.5, 0.5, 2.4)),
         shape("Foot", "box", M["iron"], (0, 0.68, 0.3), (1.54, 0.08, 2.44)),
+        shade("Shade", M["shade"], (0, 0.15, 0.3), 2.2, 3.2),  # on the kerb
         barrel("Barrel1", (0, 1.6, 0)),
         barrel("Barrel2", (0.6, 1.6, 0.7)),
     ], comps=[{"type": "Animation", "clips": [BOCHKI], "clip": BOCHKI, "playAutomatically": False}])
@@ -157,7 +158,7 @@ def make_block(b):
     for k, tag in enumerate(block_tags()):
         powerups.append(obj("PowerUp_" + tag, tag=tag, layer="Pickup", active=False, pos=(LANES[(b + k) % 3], 0, 12.0),
                             comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}, spin_anim(True)],
-                            children=lift(POWERUP_ART[tag], 0.9)))
+                            children=lift(POWERUP_ART[tag], 0.9) + [shade("Shade", M["shade"], (0, 0, 0), 1.1, 1.1)]))
     geo.append(obj("PowerUps", children=powerups))
 
     block = obj(name, pos=(0, 0, 0), scale=(1, 1, BLOCK_LEN),

@@ -11,6 +11,14 @@ def material(name, color, texture=None, shader="bend"):
     return "materials/" + name + ".json"
 
 
+def shade_material(name, strength):
+    """Shade on the street: black through the soft round texture, bending with the street and
+    taking no light (shader "shadow")."""
+    path = material(name, (0, 0, 0, strength), "shade.png")
+    MATERIALS[name]["shader"] = "shadow"
+    return path
+
+
 M = {
     "sand": material("sand", (1, 1, 1), "sand.png"),
     "wall": material("wall", (1, 1, 1), "wall.png"),
@@ -68,5 +76,6 @@ M = {
     "lamp": material("lamp", (1.0, 0.7, 0.15), shader="lit"),
     "x2": material("x2", (0.95, 0.3, 0.6), shader="lit"),
     "hookah": material("hookah", (0.5, 0.2, 0.7), shader="lit"),
+    "shade": shade_material("shade", 0.6),
     "sparkle": material("sparkle", (1, 0.95, 0.6), "sparkle.png", shader="unlit"),
 }

@@ -3,7 +3,7 @@ three variants per block with their coins and treasures, and the check that ever
 leaves a lane through."""
 import math
 
-from contentlib.objects import box_collider, obj, shape, template_ref
+from contentlib.objects import box_collider, obj, shade, shape, template_ref
 from run_layout import LANES
 from run_materials import M
 
@@ -45,6 +45,7 @@ def cart(name, x, z, length=5.0, with_ramp=True, barrels=False):
         # at the end starts the short fall. It lies below the probes of a hero on the top.
         obj("TopZone", tag="blocks", pos=(0, top, 0), scale=(1.7, 0.4, length - 0.2), comps=[box_collider(trigger=True)]),
         # each pair of wheels is one short wide cylinder on its axle
+        shade("Shade", M["shade"], (0, 0, 0), 2.7, length + 1.0),
         shape("Wheels1", "cylinder", M["iron"], (0, 0.35, -length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
         shape("Wheels2", "cylinder", M["iron"], (0, 0.35, length / 3), (0.7, 1.04, 0.7), rot=(0, 0, 90)),
     ]
@@ -62,6 +63,7 @@ def crates(name, x, z, high=False):
     OBSTACLES.append((x, z - 0.9, z + 0.9, "wall" if high else "jump"))
     # Stained crates bound in iron: a dark foot on the road, a band and a rim at the top.
     return obj(name, pos=(x, 0, z), children=[
+        shade("Shade", M["shade"], (0, 0, 0), 2.8, 2.8),
         shape("Stack", "box", M["crate"], (0, h / 2, 0), (1.8, h, 1.8), tag="blocks", collider="solid"),
         shape("Band", "box", M["iron"], (0, h * 0.5, 0), (1.85, 0.1, 1.85)),
         shape("Foot", "box", M["iron"], (0, 0.07, 0), (1.86, 0.14, 1.86)),
@@ -73,6 +75,7 @@ def carpet_beam(name, x, z):
     """A carpet hung across a lane: only rolling passes under it ("otherblock")."""
     OBSTACLES.append((x, z - 0.05, z + 0.05, "roll"))
     return obj(name, pos=(x, 0, z), children=[
+        shade("Shade", M["shade"], (0, 0, 0), 2.6, 1.0),
         shape("PoleL", "cylinder", M["iron"], (-1.05, 1.6, 0), (0.12, 1.6, 0.12)),
         shape("PoleR", "cylinder", M["iron"], (1.05, 1.6, 0), (0.12, 1.6, 0.12)),
         shape("Rod", "cylinder", M["iron"], (0, 2.65, 0), (0.08, 1.1, 0.08), rot=(0, 0, 90)),
@@ -92,6 +95,7 @@ def sacks(name, x, z):
     return obj(name, pos=(x, 0, z), tag="koll", comps=[box_collider(size=(1.7, 0.4, 0.7), center=(0, 0.18, 0.05))], children=[
         # the damp sand they stand in: a dark ground line under the pair
         shape("Ground", "sphere", M["rope"], (0, 0.0, 0.05), (1.9, 0.06, 0.85)),
+        shade("Shade", M["shade"], (0, 0, 0.05), 2.4, 1.4),
         sack("Sack1", (-0.45, 0, 0)),
         sack("Sack2", (0.45, 0, 0.1), lean=8),
     ])

@@ -2,7 +2,7 @@
 (content/templates/effects)."""
 import math
 
-from contentlib.objects import obj, r3, shape
+from contentlib.objects import obj, r3, shade, shape
 from run_clips import SPIN
 from power_ups import in_order
 from run_materials import M
@@ -16,6 +16,11 @@ def spin_anim(always=False):
 def pickup_template(name, tag, model_children, radius=0.6):
     """A pick-up: a trigger the hero's probes and the magnet find by tag, spun by the spin zone.
     Its pivot is on the road; the art floats at hip height."""
+    # Treasures cast a patch of shade on the road below them; coins do not: they come in rows
+    # and arcs, often high above the road, and a row of shade patches would read as one more
+    # thing lying in the lane.
+    if tag != "coin":
+        model_children = model_children + [shade("Shade", M["shade"], (0, 0, 0), 0.9, 0.9)]
     return obj(name, tag=tag, layer="Pickup", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": radius,
                                                       "center": [0, 0.8, 0]}, spin_anim(always=(tag != "coin"))],
                children=model_children)

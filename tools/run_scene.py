@@ -16,6 +16,12 @@ def effect(name):
     return {"template": "templates/effects/%s.json" % name}
 
 
+def ground_shadow(size):
+    """The patch of shade that follows a figure along the road and fades as he jumps."""
+    return obj("Shadow", comps=[{"type": "MeshRenderer", "mesh": "plane", "material": M["shade"]},
+                                {"type": "GroundShadow", "size": size, "fadeHeight": 3.0}])
+
+
 def anim_set(clip_path, speed=1.0):
     return {"animation": clip_path, "speedAnimation": speed}
 
@@ -24,6 +30,7 @@ def hero():
     clips = list(HERO_CLIPS.values())
     children = [
         hero_model(),
+        ground_shadow(1.3),
         obj("DieRayUp", pos=(0, 1.3, 0.3)),
         obj("DieRayDown", pos=(0, 0.35, 0.3)),
         obj("RayCast", pos=(0, 0.7, 0.1)),
@@ -82,7 +89,7 @@ def camera_rig():
         obj("GuardModel", tag="Guard", pos=(-0.9, 0.1, -4.2), comps=[
             {"type": "Animation", "clips": guard_clips, "clip": GUARD_CLIPS["guardRun"], "playAutomatically": True},
             {"type": "AudioSource", "clip": "sounds/guard.wav", "loop": True, "volume": 0.6, "playOnAwake": True},
-        ], children=[guard_model()]),
+        ], children=[guard_model(), ground_shadow(1.6)]),
     ])
 
 

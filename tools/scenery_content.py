@@ -147,7 +147,7 @@ def add_to_scene(objects, materials):
     """Adds the level's sway over every bending material and the hero's footstep probe.
     `materials`: the run tool's materials by name (after bend_pickups)."""
     _write_materials()
-    bending = sorted(_path(n) for n, d in materials.items() if d["shader"] == "bend")
+    bending = sorted(_path(n) for n, d in materials.items() if d["shader"] in ("bend", "shadow"))
     bending += sorted(_path(n) for n in MATERIALS)
     objects.append(_obj("Sway", comps=[{"type": "sController", "blocksMaterialList": bending,
                                         "moveX": 10, "moveY": 4, "distance": 80}]))

@@ -65,7 +65,8 @@ TEST_F(SceneryContentTest, EverythingOnTheBlocksSwaysWithTheStreet) {
             for (MeshRenderer* r : o.getComponents<MeshRenderer>()) {
                 ++renderers;
                 const Material& m = r->sharedMaterial();
-                EXPECT_EQ(m.shader, "bend") << o.path();
+                // "shadow": the patches of shade bend with the street but take no light.
+                EXPECT_TRUE(m.shader == "bend" || m.shader == "shadow") << m.shader << " on " << o.path();
                 EXPECT_TRUE(listed.count(&m)) << o.path();
             }
         };

@@ -58,6 +58,12 @@ def shape(name, mesh, mat, pos, size, rot=None, tag=None, collider=None, active=
     return obj(name, pos=pos, rot=rot, scale=size, tag=tag, comps=comps, active=active)
 
 
+def shade(name, mat, pos, width, length):
+    """A patch of shade lying on the ground at `pos`: a flat plane `width` by `length`."""
+    x, y, z = pos
+    return shape(name, "plane", mat, (x, y + 0.02, z), (width, 1, length))
+
+
 def template_ref(name, path, pos):
     """A copy of the template file `path` placed at `pos`."""
     return {"template": path, "name": name, "position": r3(pos)}

@@ -106,8 +106,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
     }
     const GLuint id = p->id;
     auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
-    p->lit = name != "unlit";
-    p->bend = name == "bend";
+    p->lit = shaders::isLit(name);
+    p->bend = shaders::bends(name);
     p->view = loc("uView");
     p->proj = loc("uProj");
     p->color = loc("uColor");

@@ -10,7 +10,7 @@
 #include "scene/ContentFile.h"
 
 namespace {
-constexpr std::array<const char*, 3> kShaders{"lit", "unlit", "bend"};
+constexpr std::array<const char*, 4> kShaders{"lit", "unlit", "bend", "shadow"};
 
 Vec4 readVec4(const nlohmann::json& j, const std::string& what) {
     if (!j.is_array() || j.size() != 4) throw std::runtime_error(what + ": expected [x, y, z, w]");

@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 #include "app/PlatformModules.h"
 #include "render/Camera.h"
+#include "render/GroundShadow.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
@@ -22,6 +23,10 @@ void registerRenderTypes() {
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range);
+    r.add<GroundShadow>("GroundShadow")
+        .field("groundY", &GroundShadow::groundY)
+        .field("size", &GroundShadow::size)
+        .field("fadeHeight", &GroundShadow::fadeHeight);
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)

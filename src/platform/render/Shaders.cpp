@@ -7,14 +7,16 @@
 namespace {
 std::string header(const std::string& name, const shaders::Variant& v) {
     std::string h = "#version 330 core\n";
-    if (name == "bend") h += "#define BEND 1\n";
-    if (name != "unlit") h += "#define LIT 1\n";
+    // "shadow" lies on the street: it bends with it and takes no light (a patch of shade).
+    const bool lit = shaders::isLit(name);
+    if (shaders::bends(name)) h += "#define BEND 1\n";
+    if (lit) h += "#define LIT 1\n";
     if (v.vertexLighting) h += "#define VERTEX_LIGHT 1\n";
     if (v.textured) h += "#define TEXTURED 1\n";
     if (v.overdraw) h += "#define OVERDRAW 1\n";
     const int points = std::clamp(v.pointLights, 0, shaders::kMaxPoint);
-    if (points > 0 && name != "unlit") h += "#define POINT_LIGHTS 1\n";
-    if (v.vertexLighting && points == 0 && v.detail < 2 && name != "unlit") h += "#define LIGHT_IN_VERTEX 1\n";
+    if (points > 0 && lit) h += "#define POINT_LIGHTS 1\n";
+    if (v.vertexLighting && points == 0 && v.detail < 2 && lit) h += "#define LIGHT_IN_VERTEX 1\n";
     h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n", v.detail,
                      shaders::kMaxDirectional, shaders::kMaxPoint, std::clamp(v.dirLights, 0, shaders::kMaxDirectional), points);
     return h;
@@ -173,6 +175,9 @@ void main() {
 }
 )GLSL";
 }  // namespace
+
+bool shaders::isLit(const std::string& name) { return name != "unlit" && name != "shadow"; }
+bool shaders::bends(const std::string& name) { return name == "bend" || name == "shadow"; }
 
 std::string shaders::vertexSource(const std::string& name, const Variant& v) { return header(name, v) + kDirectional + kVertex; }
 std::string shaders::fragmentSource(const std::string& name, const Variant& v) {

@@ -27,6 +27,10 @@ struct Variant {
     int pointLights = 0;  // up to kMaxPoint
     bool overdraw = false;  // debug view: every shaded fragment adds uCountStep, nothing else
 };
+// Whether a shader takes the lights ("unlit" and "shadow" do not) and whether it bends with the
+// street ("bend", and "shadow", the shade that lies on it).
+bool isLit(const std::string& shaderName);
+bool bends(const std::string& shaderName);
 std::string vertexSource(const std::string& shaderName, const Variant& variant);
 std::string fragmentSource(const std::string& shaderName, const Variant& variant);
 constexpr int kMaxDirectional = 4;
