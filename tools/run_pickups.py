@@ -51,15 +51,36 @@ PICKUPS = {
         shape("Lid", "sphere", M["lamp"], (0, 0.95, 0), (0.2, 0.12, 0.2))]),
 }
 
+def horseshoe_magnet():
+    """A red horseshoe magnet with bright steel tips: two legs joined by a round bend below."""
+    parts = []
+    for i in range(5):  # the bend: short blocks turned around a half circle
+        a = math.pi * (1 + (i + 0.5) / 5)
+        parts.append(shape("Bend%d" % i, "box", M["magnet"], (0.2 * math.cos(a), 0.05 + 0.2 * math.sin(a), 0),
+                           (0.15, 0.14, 0.16), rot=(0, 0, math.degrees(a) + 90)))
+    for side, x in (("L", -0.2), ("R", 0.2)):
+        parts.append(shape("Leg" + side, "box", M["magnet"], (x, 0.2, 0), (0.15, 0.3, 0.16)))
+        parts.append(shape("Tip" + side, "box", M["scimitar"], (x, 0.41, 0), (0.155, 0.12, 0.165)))
+    return parts
+
+
+def winged_boot(name, x, wing_side=0):
+    """A boot of the boots power-up: a shaft, a foot with the toe curled up, a little wing."""
+    return [shape(name + "Shaft", "cylinder", M["boots"], (x, 0.08, -0.04), (0.15, 0.16, 0.17)),
+            shape(name + "Foot", "capsule", M["boots"], (x, -0.1, 0.04), (0.14, 0.13, 0.14), rot=(90, 0, 0)),
+            shape(name + "Toe", "cone", M["boots"], (x, -0.03, 0.2), (0.08, 0.12, 0.08), rot=(-50, 0, 0)),
+            shape(name + "Wing", "box", M["shirt"], (x + 0.1 * (wing_side or (1 if x > 0 else -1)), 0.17, -0.08), (0.03, 0.1, 0.18), rot=(30, 0, 0))]
+
+
 POWERUP_ART = {
-    "mag": [shape("U", "box", M["magnet"], (0, 0, 0), (0.6, 0.2, 0.2)),
-            shape("PoleL", "box", M["magnet"], (-0.25, 0.25, 0), (0.12, 0.35, 0.2)),
-            shape("PoleR", "box", M["magnet"], (0.25, 0.25, 0), (0.12, 0.35, 0.2))],
+    "mag": horseshoe_magnet(),
     "x2": [shape("Coin1", "cylinder", M["x2"], (-0.15, 0, 0), (0.5, 0.05, 0.5), rot=(90, 0, 0)),
            shape("Coin2", "cylinder", M["gold"], (0.15, 0.1, -0.05), (0.5, 0.05, 0.5), rot=(90, 0, 0))],
-    "bote": [shape("BootL", "box", M["boots"], (-0.15, 0, 0), (0.18, 0.4, 0.3)),
-             shape("BootR", "box", M["boots"], (0.15, 0, 0), (0.18, 0.4, 0.3))],
-    "jetPuck": [shape("Carpet", "box", M["hero_carpet"], (0, 0, 0), (0.9, 0.05, 0.6), rot=(20, 0, 0))],
+    "bote": winged_boot("BootL", -0.14) + winged_boot("BootR", 0.14),
+    # a small flying carpet, its near end turned up as if it were taking off, with fringes
+    "jetPuck": [shape("Carpet", "box", M["hero_carpet"], (0, 0, 0), (0.9, 0.05, 0.6), rot=(20, 0, 0)),
+                shape("FringeNear", "box", M["sash"], (0, -0.1, -0.3), (0.9, 0.03, 0.06), rot=(20, 0, 0)),
+                shape("FringeFar", "box", M["sash"], (0, 0.1, 0.3), (0.9, 0.03, 0.06), rot=(20, 0, 0))],
     "kalyan": [shape("Base", "sphere", M["hookah"], (0, -0.2, 0), (0.4, 0.4, 0.4)),
                shape("Stem", "cylinder", M["hookah"], (0, 0.15, 0), (0.08, 0.3, 0.08)),
                shape("Bowl", "cone", M["hookah"], (0, 0.45, 0), (0.25, 0.15, 0.25))],

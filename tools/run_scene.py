@@ -9,7 +9,7 @@ from run_clips import GUARD_CLIPS, HERO_CLIPS
 from run_layout import LANE
 from run_materials import M, MATERIALS
 from run_models import guard_model, hero_model
-from run_pickups import POWERUP_ART
+from run_pickups import POWERUP_ART, winged_boot
 
 
 def effect(name):
@@ -36,9 +36,12 @@ def hero():
         obj("RayCast", pos=(0, 0.7, 0.1)),
         obj("MagnetPoint", pos=(0, 1.0, 0.2)),
         obj("Carpet", active=False, pos=(0, 0.05, 0), children=[
-            shape("KoverGo", "box", M["hero_carpet"], (0, 0, 0.1), (1.4, 0.06, 2.0))]),
-        obj("BootLeft", active=False, pos=(-0.12, 0.12, 0.05), children=[shape("Mesh", "box", M["boots"], (0, 0, 0), (0.2, 0.25, 0.32))]),
-        obj("BootRight", active=False, pos=(0.12, 0.12, 0.05), children=[shape("Mesh", "box", M["boots"], (0, 0, 0), (0.2, 0.25, 0.32))]),
+            shape("KoverGo", "box", M["hero_carpet"], (0, 0, 0.1), (1.4, 0.06, 2.0)),
+            # gold fringes along both ends of the flying carpet
+            shape("FringeFront", "box", M["sash"], (0, 0, 1.13), (1.4, 0.04, 0.08)),
+            shape("FringeBack", "box", M["sash"], (0, 0, -0.93), (1.4, 0.04, 0.08))]),
+        obj("BootLeft", active=False, pos=(-0.12, 0.12, 0.05), children=winged_boot("Mesh", 0.0, -1)),
+        obj("BootRight", active=False, pos=(0.12, 0.12, 0.05), children=winged_boot("Mesh", 0.0, 1)),
         obj("MagnetHeld", active=False, pos=(0.35, 1.2, 0.2), children=POWERUP_ART["mag"]),
         obj("HookahLight", pos=(0, 2.5, 0.5), comps=[{"type": "Light", "kind": "point", "color": [1.0, 0.5, 0.9, 1], "intensity": 0, "range": 8}]),
         # The magnet field and the spin zone ride on the hero's body, so their triggers report
