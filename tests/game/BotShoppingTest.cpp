@@ -88,7 +88,7 @@ TEST_F(BotShoppingTest, WhatItBuysIsOwnedWornAndPaidFor) {
             EXPECT_EQ(SPrefs::GetInt(item.wearKey), item.wear) << item.name << " is owned but not worn";
         }
         int levels = 0;
-        for (const auto& key : {SaveKeys::m_LvL, SaveKeys::k_LvL, SaveKeys::b_LvL, SaveKeys::d_LvL}) {
+        for (const auto& key : SaveKeys::upgradeLevels) {
             const int level = SPrefs::GetInt(key);
             ASSERT_GE(level, 0);
             ASSERT_LE(level, 5);
