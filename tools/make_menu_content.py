@@ -103,18 +103,28 @@ def main_panel():
     return panel, small
 
 
+def flashing_switch(path):
+    """The "Reduce flashing" switch: the button carries the setting's component."""
+    b = button("Flashing", "ON", path + "/Flashing", "Toggle", (1, 1), (-40, -348), (140, 62), TEAL, font=28,
+               component="FlashingSetting")
+    b["components"].append({"type": "FlashingSetting", "caption": path + "/Flashing/Caption"})
+    return b
+
+
 def settings_panel():
     path = MENU + "/SettingMenu/Box"
     rows = [
-        label("QualityName", "Graphics", (0, 1), (40, -130), (180, 50), 30, CREAM, "left"),
-        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -126), (200, 62), TEAL, font=28),
-        label("SoundName", "Sound", (0, 1), (40, -214), (180, 50), 30, CREAM, "left"),
-        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -210), (200, 62), TEAL, font=28, component="audioM"),
-        label("VolumeName", "Volume", (0, 1), (40, -298), (180, 50), 30, CREAM, "left"),
-        label("Percent", "100%", (1, 1), (-40, -298), (110, 50), 30, WHITE, "right"),
-        ui("Volume", rect((0.5, 1), (0, -360), (380, 34)), [
+        label("QualityName", "Graphics", (0, 1), (40, -106), (180, 50), 30, CREAM, "left"),
+        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -102), (200, 62), TEAL, font=28),
+        label("SoundName", "Sound", (0, 1), (40, -176), (180, 50), 30, CREAM, "left"),
+        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -172), (200, 62), TEAL, font=28, component="audioM"),
+        label("VolumeName", "Volume", (0, 1), (40, -246), (180, 50), 30, CREAM, "left"),
+        label("Percent", "100%", (1, 1), (-40, -246), (110, 50), 30, WHITE, "right"),
+        ui("Volume", rect((0.5, 1), (0, -302), (380, 34)), [
             {"type": "Slider", "value": 1, "minValue": 0, "maxValue": 1, "fillColor": GOLD,
              "backgroundColor": [0.1, 0.05, 0.02, 0.9]}]),
+        label("FlashingName", "Reduce flashing", (0, 1), (40, -352), (250, 50), 28, CREAM, "left"),
+        flashing_switch(path),
     ]
     box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
         back_button(calls=[call(SOUND, "boolN", "audioM")])])

@@ -13,6 +13,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Adverts.h"
+#include "core/ComfortSettings.h"
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
@@ -370,7 +371,10 @@ void Controller::obstacleProbe() {
 }
 
 void Controller::hookahFlicker() {
-    if (narik) Kolyan();
+    if (!narik) return;
+    Kolyan();
+    // The light shows a safe rendition of what the flicker drew (see HookahGlow).
+    l1->intensity = glow.show(l1->intensity, Time::deltaTime(), lt, kHookahTime, narik, ComfortSettings::reduceFlashing());
 }
 
 void Controller::Kolyan() {

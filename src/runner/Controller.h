@@ -3,6 +3,7 @@
 
 #include "core/PowerUps.h"
 #include "core/RunState.h"
+#include "runner/HookahGlow.h"
 #include "input/Touch.h"
 #include "runner/AnimationManager.h"
 #include "scene/Component.h"
@@ -82,6 +83,7 @@ public:
     float flightCoinsOwed = 0.0f;         // flight coins earned and not yet paid (under one)
     bool narik = false;                   // the hookah flicker is running
     float lt = 0.0f;                      // seconds of the flicker
+    HookahGlow glow;                      // what the flicker shows of its draws
     Ref<AudioSource> am;                  // on the object tagged "coinrot": pick-up sounds
     Ref<SceneObject> dieRay;              // the obstacle probe origin chosen for this frame
     float timer6 = 0.0f;                  // seconds of the current chase

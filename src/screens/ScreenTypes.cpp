@@ -5,6 +5,7 @@
 #include "screens/BackKey.h"
 #include "screens/DailyGiftController.h"
 #include "screens/DailyGiftItem.h"
+#include "screens/FlashingSetting.h"
 #include "screens/BestDistance.h"
 #include "screens/LoadScene.h"
 #include "screens/MainMenu.h"
@@ -62,6 +63,7 @@ void registerScreenTypes() {
         .field("backgroundBar", &LoadScene::backgroundBar)
         .field("lineBar", &LoadScene::lineBar)
         .field("TextureBackground", &LoadScene::TextureBackground);
+    r.add<FlashingSetting>("FlashingSetting").field("caption", &FlashingSetting::caption).op("Toggle", &FlashingSetting::Toggle);
     r.add<audioM>("audioM")
         .field("mutButton", &audioM::mutButton)
         .field("volumsl", &audioM::volumsl)

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "WindowShot.h"
 #include "WindowedGame.h"
 #include "app/Engine.h"
 #include "core/RunState.h"
 #include "physics/SphereCollider.h"
+#include "render/Light.h"
 #include "runner/Controller.h"
+#include "runner/HookahGlow.h"
 #include "scene/SceneLoader.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
@@ -87,6 +90,40 @@ TEST_F(RunPowerUpShotTest, ALampOffersAReviveAndWithoutItTheRunIsLost) {
     EXPECT_FALSE(hero->saveButton->activeInHierarchy());
     EXPECT_TRUE(hero->gameOv->activeInHierarchy());
     keep("death");
+}
+
+// The hookah's light at the flicker's highest draw: shown through the glow's tone map the
+// street under the hero keeps its colour; the raw draw, as it was shown before, turns it white.
+TEST_F(RunPowerUpShotTest, TheHookahLightNeverWashesTheStreetToWhite) {
+    placeAhead("kalyan", 0.8f);
+    engine().runFrames(3);
+    ASSERT_TRUE(hero->narik);
+    // Held at one intensity: the flicker is stopped so its draws do not replace it.
+    auto brightestOfTheStreet = [&](float intensity, const char* name) {
+        hero->narik = false;
+        hero->l1->intensity = intensity;
+        engine().runFrames(1);
+        keep(name);
+        const WindowShot shot = WindowShot::load(saves.path() / (std::string(name) + ".png"));
+        EXPECT_FALSE(shot.empty());
+        // The lower right of the window, where the street runs beside the hero and the guard
+        // (their white clothes are white in any light).
+        int brightest = 0;
+        for (int y = shot.height * 2 / 3; y < shot.height; ++y)
+            for (int x = shot.width * 13 / 20; x < shot.width; ++x) {
+                const auto c = shot.at(x, y);
+                brightest = std::max(brightest, std::min({c[0], c[1], c[2]}));
+            }
+        return brightest;
+    };
+    EXPECT_LT(brightestOfTheStreet(HookahGlow::toneMap(HookahGlow::kHighestDraw), "hookah-brightest"), 250)
+        << "the street turns white under the hookah's light";
+    EXPECT_GE(brightestOfTheStreet(HookahGlow::kHighestDraw, "hookah-raw"), 250)
+        << "the raw draw no longer lights the street: this test sees nothing";
+    resize(1280, 720);
+    hero->l1->intensity = HookahGlow::toneMap(HookahGlow::kHighestDraw);
+    engine().runFrames(1);
+    keep("hookah-brightest-landscape");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ads/MobileAds.h"
 #include "app/Engine.h"
 #include "audio/AudioListener.h"
+#include "core/ComfortSettings.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/SaveSystem.h"
@@ -121,6 +122,11 @@ TEST_F(WholeSessionTest, LaunchGiftRunPauseMenuSettingsCrashRunAgainShopQuit) {
     tap(std::string(kBox) + "Mute");
     EXPECT_EQ(label(std::string(kBox) + "Mute/Caption"), "OFF");
     EXPECT_TRUE(AudioListener::pause());
+    // "Reduce flashing" is on until the player turns it off.
+    EXPECT_EQ(label(std::string(kBox) + "Flashing/Caption"), "ON");
+    tap(std::string(kBox) + "Flashing");
+    EXPECT_EQ(label(std::string(kBox) + "Flashing/Caption"), "OFF");
+    EXPECT_FALSE(ComfortSettings::reduceFlashing());
     shot("session-3-settings");
     tap(std::string(kBox) + "Back");  // the menu's back button saves the store
 
@@ -132,6 +138,9 @@ TEST_F(WholeSessionTest, LaunchGiftRunPauseMenuSettingsCrashRunAgainShopQuit) {
     tap("Menu/mMenu/Settings");
     EXPECT_EQ(label(std::string(kBox) + "Mute/Caption"), "OFF");
     EXPECT_EQ(label(std::string(kBox) + "Percent"), "40%");
+    EXPECT_EQ(label(std::string(kBox) + "Flashing/Caption"), "OFF");
+    tap(std::string(kBox) + "Flashing");
+    EXPECT_TRUE(ComfortSettings::reduceFlashing());
     tap(std::string(kBox) + "Mute");
     frames(1);
     EXPECT_EQ(label(std::string(kBox) + "Mute/Caption"), "ON");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
+#include "core/ComfortSettings.h"
 #include "core/SPrefs.h"
 #include "core/StoreSettings.h"
 #include "input/Input.h"
@@ -859,6 +861,55 @@ TEST_F(ControllerTest, AHookahDuringItsFlickerDoesNotStartItAgain) {
     tick(static_cast<int>(3.1f / kDt));
     EXPECT_FALSE(c->narik);
     EXPECT_EQ(engine().find("Lamp")->getComponent<Light>()->intensity, 0.0f);
+}
+
+// The hookah's light as the player sees it through the whole flicker, with "Reduce flashing"
+// on (the default) and off: never brighter than the tone map's highest, at most three changes
+// in any second while reduced, and the same random draws either way, so a seeded run replays.
+TEST_F(ControllerTest, TheHookahLightStaysSafeAndTakesTheSameDraws) {
+    struct Seen {
+        std::vector<float> shown;  // the light's intensity at each frame of the flicker
+        int after = 0;             // the generator's next number once the flicker is over
+    };
+    auto watch = [&](bool reduce) {
+        PrefStore::deleteAll();
+        if (!reduce) ComfortSettings::setReduceFlashing(false);
+        Random::seed(7);
+        HeroScene s;
+        s.gravity = false;
+        load(s);
+        placeAhead(engine(), "kalyan");
+        tick();
+        Seen seen;
+        for (int f = 0; f < static_cast<int>(8.5f / kDt); ++f) {
+            tick();
+            seen.shown.push_back(engine().find("Lamp")->getComponent<Light>()->intensity);
+        }
+        EXPECT_FALSE(c->narik);
+        seen.after = Random::range(0, 1 << 30);
+        return seen;
+    };
+    EXPECT_TRUE(ComfortSettings::reduceFlashing()) << "reduced flashing is the default";
+    const Seen reduced = watch(true);
+    const Seen full = watch(false);
+    EXPECT_EQ(reduced.after, full.after) << "the setting changed the random draws";
+    auto changesInAnySecond = [](const std::vector<float>& v) {
+        const int window = static_cast<int>(1.0f / kDt);
+        int most = 0;
+        for (size_t start = 0; start < v.size(); ++start) {
+            int n = 0;
+            for (size_t i = start + 1; i < std::min(v.size(), start + window + 1); ++i) n += v[i] != v[i - 1];
+            most = std::max(most, n);
+        }
+        return most;
+    };
+    for (const Seen* seen : {&reduced, &full}) {
+        EXPECT_LE(*std::max_element(seen->shown.begin(), seen->shown.end()), HookahGlow::kBrightest);
+        EXPECT_GT(*std::max_element(seen->shown.begin(), seen->shown.end()), 0.0f);
+        EXPECT_EQ(seen->shown.back(), 0.0f) << "the light stays on after the flicker";
+    }
+    EXPECT_LE(changesInAnySecond(reduced.shown), 3);
+    EXPECT_GT(changesInAnySecond(full.shown), 20) << "off, the light flickers as drawn";
 }
 
 TEST_F(ControllerTest, TheFlightRisesHoversAndEndsWithTheShortFall) {

@@ -1,0 +1,17 @@
+#include "screens/FlashingSetting.h"
+
+#include "core/ComfortSettings.h"
+#include "prefs/PrefStore.h"
+#include "ui/Text.h"
+
+void FlashingSetting::onEnable() { show(); }
+
+void FlashingSetting::Toggle() {
+    ComfortSettings::setReduceFlashing(!ComfortSettings::reduceFlashing());
+    PrefStore::save();
+    show();
+}
+
+void FlashingSetting::show() {
+    if (caption) caption->text = ComfortSettings::reduceFlashing() ? "ON" : "OFF";
+}
