@@ -19,7 +19,6 @@
 #include "app/PlatformModules.h"
 #include "app/ProcessMemory.h"
 #include "app/UserFolders.h"
-#include "audio/AudioSystem.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "scene/Assets.h"
@@ -227,6 +226,6 @@ int App::run(int argc, char** argv, const GameHooks& givenHooks) {
     Log::closeFile();
     // The process ends with this engine: the sound stops with it, and the device closes with
     // the process rather than after SDL's audio thread next wakes up.
-    AudioSystem::leaveDeviceToProcessEnd();
+    engine.forEachSystem([](EngineSystem& system) { system.processEnding(); });
     return rc;
 }

@@ -19,6 +19,9 @@ public:
     virtual void endFrame() {}
     // A loaded scene's objects are in place and the old scene has gone; none has woken yet.
     virtual void sceneArriving() {}
+    // The process ends with this engine: a system may leave to the process's end what the
+    // operating system takes back anyway, where closing it would make the exit wait.
+    virtual void processEnding() {}
     // The drawing system writes the last drawn frame as PNG; others say no.
     virtual bool writeScreenshot(const std::filesystem::path& /*file*/, std::string& /*error*/) { return false; }
 };

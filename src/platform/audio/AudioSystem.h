@@ -36,7 +36,7 @@ public:
     // left for the process's end to close. SDL's audio thread leaves only after its next wake-up
     // (a buffer's length, 23 to 46 ms), and closing the device waits for it, which made every
     // exit wait for it too.
-    static void leaveDeviceToProcessEnd() { leaveToProcessEnd_ = true; }
+    void processEnding() override { leaveToProcessEnd_ = true; }
 
     // Puts the listener's pause and master volume on every channel in use.
     void applyListener();
@@ -51,8 +51,8 @@ private:
     std::string driver_;
     int channelCount_ = 0;
     std::vector<int> free_;
+    bool leaveToProcessEnd_ = false;
 
     static inline AudioSystem* current_ = nullptr;
     static inline uint64_t generation_ = 0;
-    static inline bool leaveToProcessEnd_ = false;
 };

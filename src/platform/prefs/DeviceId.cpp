@@ -2,7 +2,7 @@
 #include "prefs/DeviceId.h"
 
 #include "log/Log.h"
-#include "web/WebStorage.h"
+#include "prefs/WebStorage.h"
 
 #include <fcntl.h>
 #include <nettle/hmac.h>

@@ -2,7 +2,7 @@
 #include "prefs/PrefStore.h"
 
 #include "log/Log.h"
-#include "web/WebStorage.h"
+#include "prefs/WebStorage.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>

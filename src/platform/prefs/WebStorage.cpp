@@ -1,4 +1,4 @@
-#include "web/WebStorage.h"
+#include "prefs/WebStorage.h"
 
 #ifdef __EMSCRIPTEN__
 
