@@ -99,8 +99,9 @@ def hud_objects():
         pill("Lamps", (0, 1), (16, -84), (120, 50), LAMP, "Value", "0", font=30),
         pill("Distance", (1, 1), (-98, -16), (150, 58), None, "Value", "0", align="right", right=46, children=[
             label("Unit", "m", (1, 0.5), (-10, 0), (30, 40), 28, CREAM, "right", pivot=(1, 0.5))]),
+        # The run's own keys pause (Escape, the pad's Start): the arrows never ring this button.
         button("PauseButton", "II", "HUD", "Paused", (1, 1), (-16, -16), (70, 70), INDIGO, font=34,
-               hide=[PAUSE_BUTTON], show=["HUD/PausePanel"]),
+               hide=[PAUSE_BUTTON], show=["HUD/PausePanel"], focus="off"),
     ])
     top["children"][3]["tag"] = "pauseMenu"
 
@@ -126,7 +127,10 @@ def hud_objects():
     hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel(), replay_badge()], sort=1)
     hud["components"] += [
         pause_menu,
-        {"type": "BackKey", "buttons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON], "onFocusLoss": PAUSE_BUTTON},
+        {"type": "BackKey", "buttons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON],
+         # The pad's B rolls in a run and only resumes a paused one; its Start pauses and resumes.
+         "padBackButtons": ["HUD/PausePanel/Box/Resume"], "startButtons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON],
+         "onFocusLoss": PAUSE_BUTTON},
         {"type": "BestDistance", "bestText": RESULTS + "/Shade/Box/Best", "newBest": RESULTS + "/Shade/Box/NewBest"},
         {"type": "ReplayHud", "badge": "HUD/ReplayBadge", "pauseButton": "HUD/ReplayBadge/Pause",
          "pauseCaption": "HUD/ReplayBadge/Pause/Caption", "skipButton": "HUD/ReplayBadge/Skip",

@@ -84,7 +84,7 @@ def main_panel():
     ]
     # The start button sits low, under the player's thumb, and clear of the title in a landscape
     # window; the lowest 80 units stay free for the advert banner.
-    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 234), (320, 96), RUBY, font=54)
+    play = button("Play", "PLAY", MENU, "StartGame", (0.5, 0), (0, 234), (320, 96), RUBY, font=54, focus="first")
     # A landscape window shows the street lower down: the hero would stand behind the portrait
     # stack. There the small buttons make one row above the banner and the start button sits
     # between them and the hero's feet.
@@ -105,7 +105,7 @@ def main_panel():
 
 def flashing_switch(path):
     """The "Reduce flashing" switch: the button carries the setting's component."""
-    b = button("Flashing", "ON", path + "/Flashing", "Toggle", (1, 1), (-40, -348), (140, 62), TEAL, font=28,
+    b = button("Flashing", "ON", path + "/Flashing", "Toggle", (1, 1), (-40, -264), (140, 48), TEAL, font=26,
                component="FlashingSetting")
     b["components"].append({"type": "FlashingSetting", "caption": path + "/Flashing/Caption"})
     return b
@@ -113,24 +113,62 @@ def flashing_switch(path):
 
 def settings_panel():
     path = MENU + "/SettingMenu/Box"
+    slider_colours = {"fillColor": GOLD, "backgroundColor": [0.1, 0.05, 0.02, 0.9]}
     rows = [
-        label("QualityName", "Graphics", (0, 1), (40, -106), (180, 50), 30, CREAM, "left"),
-        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -102), (200, 62), TEAL, font=28),
-        label("SoundName", "Sound", (0, 1), (40, -176), (180, 50), 30, CREAM, "left"),
-        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -172), (200, 62), TEAL, font=28, component="audioM"),
-        label("VolumeName", "Volume", (0, 1), (40, -246), (180, 50), 30, CREAM, "left"),
-        label("Percent", "100%", (1, 1), (-40, -246), (110, 50), 30, WHITE, "right"),
-        ui("Volume", rect((0.5, 1), (0, -302), (380, 34)), [
-            {"type": "Slider", "value": 1, "minValue": 0, "maxValue": 1, "fillColor": GOLD,
-             "backgroundColor": [0.1, 0.05, 0.02, 0.9]}]),
-        label("FlashingName", "Reduce flashing", (0, 1), (40, -352), (250, 50), 28, CREAM, "left"),
+        label("QualityName", "Graphics", (0, 1), (40, -86), (180, 48), 28, CREAM, "left"),
+        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -84), (200, 48), TEAL, font=26),
+        label("SoundName", "Sound", (0, 1), (40, -138), (180, 48), 28, CREAM, "left"),
+        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -136), (200, 48), TEAL, font=26, component="audioM"),
+        label("VolumeName", "Volume", (0, 1), (40, -188), (180, 38), 28, CREAM, "left"),
+        label("Percent", "100%", (1, 1), (-40, -188), (110, 38), 28, WHITE, "right"),
+        ui("Volume", rect((0.5, 1), (0, -228), (380, 26)), [
+            dict({"type": "Slider", "value": 1, "minValue": 0, "maxValue": 1}, **slider_colours)]),
+        label("FlashingName", "Reduce flashing", (0, 1), (40, -266), (250, 48), 28, CREAM, "left"),
         flashing_switch(path),
+        # How short a swipe may be: the slider runs from low (a longer swipe) to high.
+        label("SwipeName", "Swipe", (0, 1), (40, -318), (120, 40), 28, CREAM, "left"),
+        ui("Swipe", rect((1, 1), (-40, -325), (250, 26)), [
+            dict({"type": "Slider", "value": 0.5, "minValue": 0, "maxValue": 1}, **slider_colours)]),
+        label("ControlsName", "Controls", (0, 1), (40, -364), (200, 48), 28, CREAM, "left"),
+        button("Controls", "Keys & pad", None, "", (1, 1), (-40, -362), (200, 48), TEAL, font=26,
+               hide=[MENU + "/SettingMenu"], show=[MENU + "/ControlsMenu"]),
     ]
     box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
         back_button(calls=[call(SOUND, "boolN", "audioM")])])
+    box["components"].append({"type": "InputSettings", "swipeSlider": path + "/Swipe"})
     refs = {"qual": path + "/Quality/Caption", "mutButton": path + "/Mute/Caption", "volumsl": path + "/Volume",
             "volpower": path + "/Percent"}
     return ui("SettingMenu", fill_parent(), [], children=[box], active=False), refs
+
+
+CONTROL_ACTIONS = [("Left", "BindLeft"), ("Right", "BindRight"), ("Jump", "BindJump"), ("Roll", "BindRoll"),
+                   ("Pause", "BindPause")]
+
+
+def controls_panel():
+    """The run's actions with their keys and pad buttons: an entry, then a key, rebinds it."""
+    path = MENU + "/ControlsMenu/Box"
+    rows = []
+    for i, (name, op) in enumerate(CONTROL_ACTIONS):
+        y = -88 - i * 54
+        rows.append(label(name + "Name", name, (0, 1), (36, y), (110, 50), 28, CREAM, "left"))
+        rows.append(button(name, "", path, op, (1, 1), (-30, y + 2), (310, 50), TEAL, font=18, component="ControlsPanel"))
+    rows += [
+        label("RumbleName", "Pad rumble", (0, 1), (36, -364), (200, 50), 28, CREAM, "left"),
+        button("Rumble", "ON", path, "Rumble", (1, 1), (-30, -362), (200, 50), TEAL, font=26, component="InputSettings"),
+        label("Message", "", (0.5, 1), (0, -414), (440, 30), 20, WHITE),
+        button("Defaults", "Reset to defaults", path, "ResetControls", (0.5, 0), (-112, 16), (210, 56), RUBY, font=22,
+               component="ControlsPanel"),
+        button("Back", "Back", None, "", (0.5, 0), (112, 16), (180, 56), INDIGO, font=28,
+               hide=[MENU + "/ControlsMenu"], show=[MENU + "/SettingMenu"]),
+    ]
+    box = panel_box("Box", (480, 520), [box_title("Controls")] + rows)
+    box["components"] += [
+        {"type": "ControlsPanel", "captions": [path + "/%s/Caption" % name for name, _ in CONTROL_ACTIONS],
+         "message": path + "/Message"},
+        {"type": "InputSettings", "rumbleCaption": path + "/Rumble/Caption"},
+    ]
+    return ui("ControlsMenu", fill_parent(), [], children=[box], active=False)
 
 
 def missions_panel():
@@ -198,9 +236,9 @@ def menu_scene():
                  "MissionMenu": MENU + "/MissionMenu", "ShopMenu": MENU + "/ShopMenu"}
     main_menu.update(mission_refs)
     back_key = {"type": "BackKey", "buttons": [
-        MENU + "/ExitMenu/Box/No", MENU + "/SettingMenu/Box/Back", MENU + "/MissionMenu/Box/Back",
+        MENU + "/ControlsMenu/Box/Back", MENU + "/ExitMenu/Box/No", MENU + "/SettingMenu/Box/Back", MENU + "/MissionMenu/Box/Back",
         MENU + "/ShopMenu/Box/Back", MENU + "/mMenu/Exit"]}
-    menu_canvas = canvas(MENU, [title, main, settings, missions, shop, exits, purse])
+    menu_canvas = canvas(MENU, [title, main, settings, controls_panel(), missions, shop, exits, purse])
     replay_menu = {"type": "ReplayMenu", "bestButton": MENU + "/mMenu/Best", "dailyCaption": MENU + "/mMenu/Daily/Caption"}
     menu_canvas["components"] += [main_menu, back_key, replay_menu]
     sound = {"name": SOUND, "components": [dict({"type": "audioM"}, **{k: settings_refs[k] for k in ("mutButton", "volumsl", "volpower")})]}

@@ -93,11 +93,16 @@ def shadowed_label(name, s, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 40), font=
 
 def button(name, caption, target, operation, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 90), color=RUBY, font=34,
            component=None, calls=None, hide=None, show=None, caption_name="Caption", text_color=WHITE, children=None,
-           sprite=ROUND):
+           sprite=ROUND, focus=None):
     """A rounded button with a darker lip under it and a centred caption. `calls` are further
-    {"target", "component", "operation"} calls; `hide` and `show` name objects by path."""
+    {"target", "component", "operation"} calls; `hide` and `show` name objects by path. `focus`:
+    "first" where the keys' focus starts on its panel, "off" where it never rests."""
     lip = [c * 0.6 for c in color[:3]] + [1]
     b = {"type": "Button", "target": target, "operation": operation}
+    if focus == "first":
+        b["firstFocus"] = True
+    elif focus == "off":
+        b["focusable"] = False
     if component:
         b["component"] = component
     if calls:

@@ -71,20 +71,22 @@ struct SaveKeys {
     static constexpr SaveKey<int32_t> UQuality{"UQuality", 1};  // quality level 0 to 5; absent: level 1
     static constexpr SaveKey<int32_t> mute{"mute", 0};          // 1 while muted
     static constexpr SaveKey<float> volum{"volum", 1.0f};       // master volume 0 to 1; absent: stored as 1 at start
+    static constexpr SaveKey<float> swipeSens{"swipeSens", 0.5f};  // swipe sensitivity 0 (low) to 1 (high)
+    static constexpr SaveKey<int32_t> rumble{"rumble", 1};          // 0: no rumble on a crash
 
     // Daily gift, plain entries.
     static constexpr PlainKey<int32_t> DaysCount{"DaysCount", 0};  // index from 0 of the next gift day
     // Long date text of the player's culture; absent means no gift taken yet (the earliest date).
     static constexpr PlainKey<std::string_view> LastGiftDateTime{"LastGiftDateTime", ""};
 
-    static constexpr std::array<std::string_view, 34> allNames{
+    static constexpr std::array<std::string_view, 36> allNames{
         acoin.name, abook.name, avaza.name, azmey.name, amedal.name, adudka.name,
         ihs.name, Dist.name,
         m_LvL.name, k_LvL.name, b_LvL.name, d_LvL.name,
         char_.name, cap.name, mech.name,
         rd_pp.name, gr_pp.name, c1_pp.name, c2_pp.name, c3_pp.name, c4_pp.name, c5_pp.name, c6_pp.name,
         c7_pp.name, m1_pp.name, m2_pp.name, m3_pp.name, m4_pp.name, ald_pp.name,
-        UQuality.name, mute.name, volum.name,
+        UQuality.name, mute.name, volum.name, swipeSens.name, rumble.name,
         DaysCount.name, LastGiftDateTime.name,
     };
 };

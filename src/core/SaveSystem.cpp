@@ -1,5 +1,7 @@
 #include "core/SaveSystem.h"
 
+#include "input/KeyBindings.h"
+
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "log/Log.h"
@@ -41,5 +43,6 @@ bool SaveSystem::start(const std::filesystem::path& dataDir, const std::filesyst
     DeviceId::init(dataDir, machineIdFile);
     PrefStore::open(dataDir);
     reportUnreadableEntries();
+    KeyBindings::current().load(dataDir / KeyBindings::kFileName);
     return true;
 }

@@ -17,7 +17,10 @@
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
+#include "input/Gamepads.h"
 #include "input/Input.h"
+#include "input/KeyBindings.h"
+#include "input/SwipeLength.h"
 #include "input/SwipeTouches.h"
 #include "log/Log.h"
 #include "physics/CapsuleCollider.h"
@@ -100,7 +103,6 @@ int streetOnly() { return allLayersBut({"Runa-Hero", "Pickup", "Zone"}); }
 
 bool isObstacle(const SceneObject& o) { return o.compareTag("blocks") || o.compareTag("otherblock"); }
 constexpr float kCrouchTime = 0.5f;
-constexpr float kSwipeMinPixels = 20.0f;
 
 }  // namespace
 
@@ -318,8 +320,9 @@ void Controller::touchSwipes() {
         const float dx = initialTouch.position.x - touch.position.x;
         const float dy = initialTouch.position.y - touch.position.y;
         distance = std::sqrt(dx * dx + dy * dy);
-        // A short movement is measured again when the finger moves on.
-        if (distance <= kSwipeMinPixels) return;
+        // A short movement is measured again when the finger moves on. The least length is the
+        // same stretch of glass on every screen, at the player's sensitivity.
+        if (distance <= swipe::thresholdPixels(Input::screenSize(), SPrefs::GetFloat(SaveKeys::swipeSens))) return;
         if (std::abs(dx) > std::abs(dy)) {
             if (dx > 0) Left();
             else Right();
@@ -334,14 +337,22 @@ void Controller::touchSwipes() {
 
 void Controller::keys() {
     if (!keyboard) return;
-    // Held keys repeat every frame; the windows limit what that does.
-    if (Input::getKey(Key::A)) Left();
-    if (Input::getKey(Key::D)) Right();
-    if (Input::getKey(Key::W)) iJump();
+    // The player's bindings (A D W S, the arrows and the pad by default). A held key repeats
+    // every frame and the windows limit what that does; a pad's d-pad, stick flick or button
+    // acts once per press.
+    const KeyBindings& b = KeyBindings::current();
+    if (b.triggered(Action::Left)) Left();
+    if (b.triggered(Action::Right)) Right();
+    if (b.triggered(Action::Jump)) iJump();
     // A roll has no window of its own: a held S would roll again on every frame (a swipe sound
     // per frame, a push down per frame, the clip flipping between roll and slide). It repeats
     // once the crouch it started is over; a fresh press always rolls, as a swipe does.
-    if (Input::getKey(Key::S) && (Input::getKeyDown(Key::S) || !crouch)) iRoll();
+    if (b.pressed(Action::Roll) || (b.triggered(Action::Roll) && !crouch)) iRoll();
+}
+
+// A pad with a motor shakes briefly at a crash, unless the player turned it off.
+void Controller::crashRumble() {
+    if (SPrefs::GetInt(SaveKeys::rumble) != 0) Gamepads::rumble(0.8f, 300);
 }
 
 void Controller::obstacleProbe() {
@@ -359,10 +370,12 @@ void Controller::obstacleProbe() {
     if (coldr) return;
     if (roundLife >= 1 && !lifesave) {
         // A lamp in hand: the run waits for the player to spend it.
+        crashRumble();
         saveButton->setActive(true);
         saveButtonBG->setActive(true);
         lifesave = true;
     } else if (!lifesave) {
+        crashRumble();
         spawn(playerDie, transform().position() + Vec3(0.0f, 0.9f, 0.2f));
         die = true;
         DieTru();

@@ -143,6 +143,7 @@ private:
     void obstacleProbeOrigin();    // 16
     void touchSwipes();            // 17
     void keys();                   // 18
+    void crashRumble();
     void obstacleProbe();          // 19
     void hookahFlicker();          // 20
     void pickUpProbe();            // 21

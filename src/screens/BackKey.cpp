@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "core/SPrefs.h"
 #include "input/Input.h"
+#include "input/KeyBindings.h"
 #include "scene/SceneObject.h"
 #include "ui/UiSystem.h"
 
@@ -20,7 +21,12 @@ void BackKey::update() {
         SPrefs::Save();
         if (SceneObject* b = onFocusLoss.get(); b && !scriptedRun()) UiSystem::pressButton(*b);
     }
-    if (!Input::getKeyDown(Key::Escape)) return;
-    for (const auto& ref : buttons)
-        if (SceneObject* b = ref.get(); b && UiSystem::pressButton(*b)) return;
+    auto pressFirst = [](const std::vector<Ref<SceneObject>>& list) {
+        for (const auto& ref : list)
+            if (SceneObject* b = ref.get(); b && UiSystem::pressButton(*b)) return true;
+        return false;
+    };
+    if (Input::getKeyDown(Key::Escape)) pressFirst(buttons);
+    else if (Input::getKeyDown(Key::PadB)) pressFirst(padBackButtons.empty() ? buttons : padBackButtons);
+    else if (KeyBindings::current().pressed(Action::Pause)) pressFirst(startButtons);
 }

@@ -11,10 +11,15 @@ class SceneObject;
 // Escape presses the first of `buttons` that is on screen, so going back runs exactly the
 // wiring of the button it stands for; losing the window's focus (or going to the background)
 // flushes the saved state and presses `onFocusLoss` when it is on screen (the pause button;
-// not in a scripted run, see scriptedRun).
+// not in a scripted run, see scriptedRun). A gamepad's B and Start stand in for Escape where
+// the content says so.
 class BackKey : public Component {
 public:
     std::vector<Ref<SceneObject>> buttons;  // in order of preference
+    // A gamepad's B goes back as Escape does, over these (empty: over `buttons`); its Start
+    // presses the first of `startButtons` on screen (the run's pause and resume).
+    std::vector<Ref<SceneObject>> padBackButtons;
+    std::vector<Ref<SceneObject>> startButtons;
     Ref<SceneObject> onFocusLoss;           // pressed when the app loses focus; may be unset
 
     // Runs of the tools (--bot, --fixed-dt, --frames, --seconds) play on without a player

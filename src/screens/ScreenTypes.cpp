@@ -12,6 +12,8 @@
 #include "screens/PauseMenu.h"
 #include "screens/ReplayHud.h"
 #include "screens/ReplayMenu.h"
+#include "screens/ControlsPanel.h"
+#include "screens/InputSettings.h"
 #include "screens/audioM.h"
 #include "render/Texture.h"
 #include "ui/Image.h"
@@ -71,7 +73,24 @@ void registerScreenTypes() {
         .op("isMute", &audioM::isMute)
         .op("boolM", &audioM::boolM)
         .op("boolN", &audioM::boolN);
-    r.add<BackKey>("BackKey").field("buttons", &BackKey::buttons).field("onFocusLoss", &BackKey::onFocusLoss);
+    r.add<ControlsPanel>("ControlsPanel")
+        .field("captions", &ControlsPanel::captions)
+        .field("message", &ControlsPanel::message)
+        .op("BindLeft", &ControlsPanel::BindLeft)
+        .op("BindRight", &ControlsPanel::BindRight)
+        .op("BindJump", &ControlsPanel::BindJump)
+        .op("BindRoll", &ControlsPanel::BindRoll)
+        .op("BindPause", &ControlsPanel::BindPause)
+        .op("ResetControls", &ControlsPanel::ResetControls);
+    r.add<InputSettings>("InputSettings")
+        .field("swipeSlider", &InputSettings::swipeSlider)
+        .field("rumbleCaption", &InputSettings::rumbleCaption)
+        .op("Rumble", &InputSettings::Rumble);
+    r.add<BackKey>("BackKey")
+        .field("buttons", &BackKey::buttons)
+        .field("padBackButtons", &BackKey::padBackButtons)
+        .field("startButtons", &BackKey::startButtons)
+        .field("onFocusLoss", &BackKey::onFocusLoss);
     r.add<ReplayHud>("ReplayHud")
         .field("badge", &ReplayHud::badge)
         .field("pauseButton", &ReplayHud::pauseButton)

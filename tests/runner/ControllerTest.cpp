@@ -290,6 +290,58 @@ INSTANTIATE_TEST_SUITE_P(Controller, Swipes,
                                            SwipeCase{"mostlySideways", {-22, 21}, "left"}),
                          [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ControllerTest, TheSwipesLeastLengthFollowsTheWindowAndTheSensitivity) {
+    // The phone window as made, a window twice as big, a landscape window (its shorter side
+    // counts) and the setting's two ends on the phone window.
+    struct Case {
+        Vec2 screen;
+        float sensitivity;  // < 0: never set
+        float none, left;   // the longest movement that does nothing, a slightly longer one
+    };
+    const Case cases[] = {
+        {{540, 960}, -1.0f, 20.0f, 21.0f}, {{1080, 1920}, -1.0f, 40.0f, 41.0f}, {{1280, 720}, -1.0f, 26.5f, 27.0f},
+        {{540, 960}, 1.0f, 10.0f, 11.0f},  {{540, 960}, 0.0f, 40.0f, 41.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " at " << k.sensitivity);
+        if (k.sensitivity >= 0.0f) SPrefs::SetFloat(SaveKeys::swipeSens, k.sensitivity);
+        else SPrefs::DeleteKey(SaveKeys::swipeSens.name);
+        for (const auto& [length, lane] : {std::pair{k.none, 0.0f}, std::pair{k.left, -kLane}}) {
+            loadStanding();
+            Input::setScreenSize(k.screen);
+            const Vec2 from(k.screen.x * 0.5f, k.screen.y * 0.5f);
+            swipe(from, from - Vec2(length, 0.0f));
+            EXPECT_EQ(c->sw, lane) << length << " px";
+        }
+    }
+    SPrefs::DeleteKey(SaveKeys::swipeSens.name);
+    Input::setScreenSize(Input::kDefaultScreenSize);
+}
+
+TEST_F(ControllerTest, AGamepadMovesOncePerPressOrFlick) {
+    loadStanding();
+    InputInjector::keyDown(Key::PadLeft);
+    tick();
+    InputInjector::keyUp(Key::PadLeft);
+    tick(30);
+    EXPECT_EQ(c->sw, -kLane);
+    // A stick held over to the right, long past the lane-change window: one lane, not two.
+    InputInjector::keyDown(Key::StickRight);
+    tick(60);
+    EXPECT_EQ(c->sw, 0.0f);
+    InputInjector::keyUp(Key::StickRight);
+    tick();
+    InputInjector::keyDown(Key::PadB);  // B rolls
+    tick();
+    InputInjector::keyUp(Key::PadB);
+    EXPECT_TRUE(Controller::crouch);
+    tick(60);
+    InputInjector::keyDown(Key::PadA);  // A jumps
+    tick();
+    InputInjector::keyUp(Key::PadA);
+    EXPECT_TRUE(Controller::swiped2);
+}
+
 TEST_F(ControllerTest, OneTouchGivesOneSwipe) {
     loadStanding();
     InputInjector::touchDown(0, {400, 480});

@@ -163,6 +163,25 @@ TEST_F(PauseMenuTest, EscapePausesAndResumes) {
     }
 }
 
+TEST_F(PauseMenuTest, APadsStartPausesAndResumesAndItsBOnlyResumes) {
+    auto tap = [&](Key k) {
+        InputInjector::keyDown(k);
+        frames(1);
+        InputInjector::keyUp(k);
+        frames(1);
+    };
+    tap(Key::PadB);  // B rolls in a run: no pause
+    EXPECT_FALSE(hud->isp);
+    tap(Key::PadStart);
+    EXPECT_TRUE(hud->isp);
+    tap(Key::PadB);
+    EXPECT_FALSE(hud->isp);
+    tap(Key::PadStart);
+    tap(Key::PadStart);
+    EXPECT_FALSE(hud->isp);
+    EXPECT_FALSE(object(kPausePanel).activeSelf());
+}
+
 TEST_F(PauseMenuTest, FocusLossPausesLikeThePauseButtonAndFlushes) {
     struct Case {
         const char* name;

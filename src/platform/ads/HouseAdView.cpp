@@ -64,7 +64,8 @@ void HouseAdView::awake() {
 
     SceneObject& banner = child(root, "Banner", 0.5f, 0.0f, 0.5f, 0.0f, 0, 29, 320, 50);
     banner.addComponent<Image>();
-    button(banner, root, "TapBanner");
+    // The keys' focus passes the banner by: it stays on the game's own panels (a tap opens it).
+    button(banner, root, "TapBanner").focusable = false;
     SceneObject& bannerPicture = child(banner, "Picture", 0.0f, 0.5f, 0.0f, 0.5f, 26, 0, 42, 42);
     bannerPicture.addComponent<Image>().raycastTarget = false;
     SceneObject& bannerTitle = child(banner, "Title", 0.0f, 0.0f, 1.0f, 1.0f, 30, 0, -70, 0);

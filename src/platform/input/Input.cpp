@@ -17,6 +17,8 @@ void Input::setScreenSize(Vec2 size) {
 }
 
 void Input::buildFrame() {
+    pointerMoved_ = pointerPending_;
+    pointerPending_ = false;
     if (frameSource_) {
         frameSource_();
         return;
@@ -29,5 +31,6 @@ void Input::reset() {
     touches_.clear();
     keys_.clear();
     frameSource_ = nullptr;
+    pointerMoved_ = pointerPending_ = false;
     screenSize_ = kDefaultScreenSize;
 }

@@ -24,6 +24,10 @@ public:
     static bool getKeyDown(Key k) { return keys_.pressed(k); }
     static bool getKeyUp(Key k) { return keys_.released(k); }
 
+    // A mouse moved or clicked since the last frame (a drag's touches come as well).
+    static bool pointerMoved() { return pointerMoved_; }
+    static void notePointer() { pointerPending_ = true; }
+
     // The window's size in pixels (540 x 960 without a window).
     static Vec2 screenSize() { return screenSize_; }
     static void setScreenSize(Vec2 size);
@@ -53,4 +57,6 @@ private:
     static inline KeyTracker keys_;
     static inline Vec2 screenSize_ = kDefaultScreenSize;
     static inline std::function<void()> frameSource_;
+    static inline bool pointerMoved_ = false;
+    static inline bool pointerPending_ = false;
 };

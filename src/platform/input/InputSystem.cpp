@@ -5,6 +5,7 @@
 #include "app/AppFocus.h"
 #include "app/Engine.h"
 #include "app/SdlEvents.h"
+#include "input/Gamepads.h"
 #include "input/Input.h"
 
 InputSystem::InputSystem() { Input::reset(); }
@@ -26,6 +27,11 @@ std::optional<Key> InputSystem::keyOf(int sc) {
     case SDL_SCANCODE_SPACE: return Key::Space;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_AC_BACK: return Key::Escape;  // Android's back key
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
     default: return std::nullopt;
     }
 }
@@ -41,7 +47,10 @@ void InputSystem::refreshScreenSize() {
 
 void InputSystem::beginFrame() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        Gamepads::start();
         refreshScreenSize();
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             SdlEvents::dispatch(e);
@@ -73,6 +82,7 @@ void InputSystem::cancelAllFingers() {
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
+    if (Gamepads::handle(e)) return;
     switch (e.type) {
     case SDL_QUIT:
         if (Engine* engine = Engine::current()) engine->quit();
@@ -104,6 +114,14 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         if (e.type == SDL_FINGERUP) fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
         break;
     }
+    case SDL_MOUSEMOTION:
+        // A touch screen's own mouse events are its touches; a window that appears under a
+        // still mouse gets a motion of nothing.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.xrel != 0 || e.motion.yrel != 0)) Input::notePointer();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID) Input::notePointer();
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;

@@ -28,6 +28,11 @@ public:
     std::vector<Ref<SceneObject>> hide;  // objects hidden on press
     std::vector<Ref<SceneObject>> show;  // objects shown on press
     bool interactable = true;
+    // The keys' focus may rest here (off for a button the run's own keys stand for, such as the
+    // pause button, so the run's keys never move a ring onto it).
+    bool focusable = true;
+    // Where the focus starts on its panel (the panel's main button); else the first in reading order.
+    bool firstFocus = false;
     Vec4 pressedTint{0.8f, 0.8f, 0.8f, 1.0f};  // the Image's tint while a finger holds the button
 
     void start() override;

@@ -71,6 +71,8 @@ void registerUiTypes() {
         .field("hide", &Button::hide)
         .field("show", &Button::show)
         .field("interactable", &Button::interactable)
+        .field("focusable", &Button::focusable)
+        .field("firstFocus", &Button::firstFocus)
         .field("pressedTint", &Button::pressedTint);
 }
 

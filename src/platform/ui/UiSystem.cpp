@@ -1,6 +1,9 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "app/Engine.h"
 #include "input/Input.h"
@@ -12,6 +15,7 @@
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/UiFocus.h"
 #include "ui/UiLayout.h"
 #include "ui/UiPainter.h"
 #include "ui/UiRect.h"
@@ -67,6 +71,41 @@ bool usableControl(Component& c) {
     if (auto* s = dynamic_cast<Slider*>(&c)) return s->interactable;
     if (auto* s = dynamic_cast<Scrollbar*>(&c)) return s->interactable;
     return false;
+}
+
+// A control the keys' focus may rest on.
+bool focusable(Component& c) {
+    if (!usableControl(c)) return false;
+    if (auto* b = dynamic_cast<Button*>(&c)) return b->focusable;
+    return dynamic_cast<Slider*>(&c) != nullptr;
+}
+
+// While the ring shows, the panel is looked at this often for a panel that opened over it on
+// its own (a revive offer, the results, an advert), so the focus never rests under a cover.
+constexpr int kFocusCheckFrames = 10;
+
+struct Nav {
+    std::optional<ui::FocusMove> move;
+    bool activate = false;
+    bool any() const { return move.has_value() || activate; }
+};
+
+bool anyDown(std::initializer_list<Key> keys) {
+    return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::getKeyDown(k); });
+}
+
+// This frame's focus keys: the arrows, W A S D, the pad's d-pad and stick, Tab (Shift+Tab
+// back), and Enter, Space or the pad's A to press.
+Nav readNav() {
+    Nav n;
+    using M = ui::FocusMove;
+    if (anyDown({Key::Up, Key::W, Key::PadUp, Key::StickUp})) n.move = M::Up;
+    else if (anyDown({Key::Down, Key::S, Key::PadDown, Key::StickDown})) n.move = M::Down;
+    else if (anyDown({Key::Left, Key::A, Key::PadLeft, Key::StickLeft})) n.move = M::Left;
+    else if (anyDown({Key::Right, Key::D, Key::PadRight, Key::StickRight})) n.move = M::Right;
+    else if (Input::getKeyDown(Key::Tab)) n.move = Input::getKey(Key::Shift) ? M::Previous : M::Next;
+    n.activate = anyDown({Key::Enter, Key::Space, Key::PadA});
+    return n;
 }
 
 bool isControl(const Component& c) {
@@ -198,6 +237,77 @@ void UiSystem::beginFrame() {
         const auto& ts = Input::touches();
         return std::none_of(ts.begin(), ts.end(), [&](const Touch& t) { return t.fingerId == entry.first; });
     });
+    steerFocus(listed || Input::pointerMoved());
+}
+
+std::vector<UiSystem::FocusTarget> UiSystem::focusTargets(const std::vector<Element>& elements) const {
+    std::vector<FocusTarget> out;
+    for (const Element& e : elements) {
+        if (!(e.kinds & (kButton | kSlider)) || e.rect.width <= 0.0f || e.rect.height <= 0.0f) continue;
+        Component* control = nullptr;
+        for (const auto& c : e.object->components())
+            if (isControl(*c)) {
+                control = c.get();
+                break;
+            }
+        if (!control || !focusable(*control)) continue;
+        const Vec2 centre{e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
+        if (hitControl(elements, centre) == control) out.push_back({control, e.rect});
+    }
+    return out;
+}
+
+void UiSystem::steerFocus(bool pointerUsed) {
+    if (pointerUsed) focusShown_ = false;
+    const Nav nav = readNav();
+    if (!nav.any()) {
+        if (!focusShown_) return;
+        Component* current = focused_.get();
+        // The focused control's panel closed: find the one that opened at once; else now and then.
+        const bool closed = current && !focusable(*current);
+        if (!closed && ++framesSinceFocusCheck_ < kFocusCheckFrames) return;
+    }
+    framesSinceFocusCheck_ = 0;
+    const std::vector<FocusTarget> targets = focusTargets(elements());
+    std::vector<Rect> rects;
+    int at = -1;
+    for (const FocusTarget& t : targets) {
+        if (t.control == focused_.get()) at = static_cast<int>(rects.size());
+        rects.push_back(t.rect);
+    }
+    if (at < 0) {
+        // The first key shows where the focus starts; the next one moves or presses.
+        focused_ = Ref<Component>();
+        if (!targets.empty()) {
+            int first = ui::readingOrder(rects).front();
+            for (size_t i = 0; i < targets.size(); ++i)
+                if (auto* b = dynamic_cast<Button*>(targets[i].control); b && b->firstFocus) {
+                    first = static_cast<int>(i);
+                    break;
+                }
+            focused_ = targets[static_cast<size_t>(first)].control;
+        }
+        if (nav.any()) focusShown_ = true;
+        return;
+    }
+    if (!nav.any()) return;
+    if (!focusShown_) {  // hidden by the mouse: the key shows it where it was
+        focusShown_ = true;
+        return;
+    }
+    Component* control = targets[static_cast<size_t>(at)].control;
+    if (nav.activate) {
+        if (auto* b = dynamic_cast<Button*>(control)) b->press();
+        return;
+    }
+    if (auto* slider = dynamic_cast<Slider*>(control);
+        slider && (nav.move == ui::FocusMove::Left || nav.move == ui::FocusMove::Right)) {
+        float step = (slider->maxValue - slider->minValue) / 10.0f;
+        if (slider->wholeNumbers) step = std::max(1.0f, std::round(std::abs(step))) * (step < 0 ? -1.0f : 1.0f);
+        slider->setValue(slider->value + (nav.move == ui::FocusMove::Right ? step : -step));
+        return;
+    }
+    focused_ = targets[static_cast<size_t>(ui::focusNeighbour(rects, at, *nav.move))].control;
 }
 
 namespace {
@@ -234,7 +344,10 @@ void UiSystem::paint(UiPainter& painter) {
 }
 
 void UiSystem::paintCanvases(UiPainter& painter) {
+    const SceneObject* ringOn = focusShown_ && focused_.get() ? &focused_.get()->object() : nullptr;
+    std::optional<Rect> ring;
     for (const Element& e : elements()) {
+        if (e.object == ringOn) ring = e.rect;
         // Most objects of a canvas only lay out their children: nothing of theirs is drawn.
         if (!(e.kinds & (kImage | kSlider | kScrollbar | kText))) continue;
         const Button* button = (e.kinds & kButton) ? firstOf<Button>(*e.object, kButton) : nullptr;
@@ -257,6 +370,21 @@ void UiSystem::paintCanvases(UiPainter& painter) {
             painter.source = c.get();
             static_cast<const Text*>(c.get())->paint(painter, e.rect, e.scale);
         }
+    }
+    if (ring) {
+        // A light band with a dark edge, outside the control, reads on the gold buttons and on the street.
+        const Rect& r = *ring;
+        const float t = std::clamp(std::min(r.width, r.height) * 0.08f, 3.0f, 8.0f);
+        auto frame = [&](float out, float width, const Vec4& colour) {
+            const Rect o{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
+            painter.image({o.x, o.y, o.width, width}, nullptr, colour, ImageFill{});
+            painter.image({o.x, o.y + o.height - width, o.width, width}, nullptr, colour, ImageFill{});
+            painter.image({o.x, o.y, width, o.height}, nullptr, colour, ImageFill{});
+            painter.image({o.x + o.width - width, o.y, width, o.height}, nullptr, colour, ImageFill{});
+        };
+        painter.source = focused_.get();
+        frame(t * 1.5f + 2.0f, t + 2.0f, Vec4(0.12f, 0.07f, 0.02f, 0.9f));
+        frame(t * 1.5f, t, Vec4(1.0f, 0.96f, 0.7f, 1.0f));
     }
     painter.source = nullptr;
 }

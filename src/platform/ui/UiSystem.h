@@ -18,6 +18,9 @@ class UiPainter;
 // a touch that began on a slider or scroll bar drags it. Drawing: the window's renderer calls
 // drawUiFrame (UiDraw.h); without one, draw() paints the frame into a recorder that tests read
 // when they ask for it (recordPaint).
+// Keys and a pad move a focus between the controls a tap could reach (the open panel's) in
+// their geometric order and press the focused one; its ring shows once a key or a pad is used
+// and hides again at a touch or a mouse movement.
 class UiSystem : public EngineSystem {
 public:
     // One UI object in drawing order, with its rectangle in screen pixels from the top-left.
@@ -49,9 +52,20 @@ public:
     // has no button or it is hidden, disabled or not interactable.
     static bool pressButton(SceneObject& obj);
 
+    // The control the keys move between and press (null: none yet), and whether its ring shows.
+    const Component* focused() const { return focused_.get(); }
+    bool focusShown() const { return focusShown_; }
+
 private:
     void paintCanvases(UiPainter& painter);
     void paintHooks(UiPainter& painter);
+    struct FocusTarget {
+        Component* control;
+        Rect rect;
+    };
+    // The usable controls that a tap at their centre would reach, in drawing order.
+    std::vector<FocusTarget> focusTargets(const std::vector<Element>& elements) const;
+    void steerFocus(bool touched);
     Component* hitControl(const std::vector<Element>& elements, Vec2 p) const;
     void drag(Component& control, Vec2 p) const;
 
@@ -60,5 +74,8 @@ private:
     RecordingPainter recorder_;
     bool windowDraws_ = false;
     bool recording_ = false;
+    Ref<Component> focused_;
+    bool focusShown_ = false;
+    int framesSinceFocusCheck_ = 0;
     mutable size_t lastElements_ = 0;
 };
