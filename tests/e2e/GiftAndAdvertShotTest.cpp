@@ -140,11 +140,7 @@ TEST_F(GiftAndAdvertShotTest, InterstitialAtDeathCoversTheLostRun) {
     const Rect top{0, 0, 540, 60};
     shot("run_before_death", 2);
     const double before = brightness(top);
-    Controller* hero = nullptr;
-    for (const auto& root : engine().scene().roots())
-        root->visit([&](SceneObject& o) {
-            if (!hero) hero = o.getComponent<Controller>();
-        });
+    Controller* hero = firstComponent<Controller>();
     ASSERT_NE(hero, nullptr);
     hero->NoSaved();
     shot("interstitial_at_death", 30);

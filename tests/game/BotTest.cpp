@@ -31,18 +31,8 @@ TEST_F(BotTest, ComingDownFromAFlightItDodgesAWallWhereHeWouldLand) {
         SceneObject* hero = engine().findWithTag("Player");
         ASSERT_NE(hero, nullptr);
         // Nothing on the street but one stack of high crates, three blocks on.
-        const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
-        ASSERT_GE(queue.size(), 3u);
-        SceneObject* stack = nullptr;
-        int index = 0;
-        for (const auto& block : queue) {
-            for (const char* v : {"Geo/Variant1", "Geo/Variant2", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
-            if (index++ != 2) continue;
-            SceneObject* variant = block->transform().find("Geo/Variant3");
-            variant->setActive(true);
-            for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "HighCrates");
-            stack = variant->transform().find("HighCrates");
-        }
+        emptyStreet();
+        SceneObject* stack = onlyObstacle(2, "Geo/Variant3", "HighCrates");
         ASSERT_NE(stack, nullptr);
         const float lane = stack->transform().position().x;
         for (int i = 0; i < 1200 && stack->transform().position().z - 0.9f > ahead * GenerationState::speed; ++i) engine().tick();
@@ -79,20 +69,12 @@ TEST_F(BotTest, ItSeesPastTheBarrelCartsTriggerAcrossTheStreet) {
     ASSERT_NE(hero, nullptr);
     const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
     ASSERT_GE(queue.size(), 3u);
-    SceneObject* stack = nullptr;
-    int index = 0;
-    for (const auto& block : queue) {
-        for (const char* v : {"Geo/Variant1", "Geo/Variant2", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
-        if (index++ != 2) continue;
-        ASSERT_NE(block->transform().find("Geo/BarrelTrigger"), nullptr);
-        SceneObject* variant = block->transform().find("Geo/Variant1");
-        variant->setActive(true);
-        for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "Crates");
-        stack = variant->transform().find("Crates");
-        const Vec3 at = stack->transform().localPosition();
-        stack->transform().setLocalPosition(Vec3(at.x, at.y, -9.0f + 0.5f + 0.3f + 0.9f));
-    }
+    ASSERT_NE(std::next(queue.begin(), 2)->get()->transform().find("Geo/BarrelTrigger"), nullptr);
+    emptyStreet();
+    SceneObject* stack = onlyObstacle(2, "Geo/Variant1", "Crates");
     ASSERT_NE(stack, nullptr);
+    const Vec3 at = stack->transform().localPosition();
+    stack->transform().setLocalPosition(Vec3(at.x, at.y, -9.0f + 0.5f + 0.3f + 0.9f));
     const float lane = stack->transform().position().x;
     Controller& controller = *hero->getComponent<Controller>();
     controller.sw = lane;

@@ -9,7 +9,6 @@
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
-#include "physics/SphereCollider.h"
 #include "render/Camera.h"
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
@@ -52,13 +51,7 @@ TEST_F(ChaseCameraTest, TheHeroStaysInViewThroughALongFlightInASideLane) {
         controller.sw = r.lane * controller.DistSwipe;  // as a swipe would set it
         engine().runFrames(frames(0.5f));
 
-        // The carpet right in front of him, as the street brings it.
-        SceneObject& carpet = engine().createObject("Carpet");
-        carpet.setTag("jetPuck");
-        carpet.transform().setPosition(hero->transform().position() + Vec3(0.0f, 0.8f, 0.7f));
-        auto& trigger = carpet.addComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.2f;
+        carpetAhead();
 
         bool flew = false;
         float highest = 0.0f;

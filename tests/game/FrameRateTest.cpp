@@ -9,7 +9,6 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "core/RunState.h"
-#include "physics/SphereCollider.h"
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
@@ -47,13 +46,7 @@ TEST_F(FrameRateTest, AFlightIsTheSameAtEveryFrameRate) {
         SCOPED_TRACE("frame time " + std::to_string(dt));
         start(dt);
         engine().runFrames(frames(dt, 0.5f));
-        // The carpet right in front of him, as the street brings it.
-        SceneObject& carpet = engine().createObject("Carpet");
-        carpet.setTag("jetPuck");
-        carpet.transform().setPosition(hero->transform().position() + Vec3(0.0f, 0.8f, 0.7f));
-        auto& trigger = carpet.addComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.2f;
+        carpetAhead();
         AudioSource& steps = *engine().findWithTag("footsteps")->getComponent<AudioSource>();
         Flight f;
         bool flew = false;
@@ -92,13 +85,7 @@ TEST_F(FrameRateTest, AThinObstacleIsMetAtAnyFrameRate) {
             start(dt);
             GenerationState::speed = 14.0f;
             // Only one carpet of the second variant on the second block.
-            const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
-            SceneObject* block = std::next(queue.begin())->get();
-            for (const char* v : {"Geo/Variant1", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
-            SceneObject* variant = block->transform().find("Geo/Variant2");
-            variant->setActive(true);
-            for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "CarpetA");
-            SceneObject* beam = variant->transform().find("CarpetA");
+            SceneObject* beam = onlyObstacle(1, "Geo/Variant2", "CarpetA");
             ASSERT_NE(beam, nullptr);
             // Its place against the frames: a share of one frame's travel further on.
             const Vec3 at = beam->transform().localPosition();

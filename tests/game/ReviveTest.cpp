@@ -13,22 +13,10 @@
 #include "scene/Transform.h"
 #include "screens/PauseMenu.h"
 #include "ui/Image.h"
-#include "world/Generation.h"
 
 namespace {
 
-class ReviveTest : public GameFixture {
-protected:
-    template <class T>
-    T* find() {
-        T* found = nullptr;
-        for (const auto& root : engine().scene().roots())
-            root->visit([&](SceneObject& o) {
-                if (!found) found = o.getComponent<T>();
-            });
-        return found;
-    }
-};
+class ReviveTest : public GameFixture {};
 
 TEST_F(ReviveTest, EachOfferLastsItsRingAndACrashCostsOneLamp) {
     for (const float dt : {1.0f / 20.0f, 1.0f / 60.0f, 1.0f / 240.0f}) {
@@ -40,15 +28,9 @@ TEST_F(ReviveTest, EachOfferLastsItsRingAndACrashCostsOneLamp) {
         SceneObject* hero = engine().findWithTag("Player");
         ASSERT_NE(hero, nullptr);
         Controller& c = *hero->getComponent<Controller>();
-        PauseMenu& hud = *find<PauseMenu>();
+        PauseMenu& hud = *firstComponent<PauseMenu>();
         // Only the crates of the first variant on the second block, in the hero's lane.
-        const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
-        SceneObject* block = std::next(queue.begin())->get();
-        for (const char* v : {"Geo/Variant2", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
-        SceneObject* variant = block->transform().find("Geo/Variant1");
-        variant->setActive(true);
-        for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "Crates");
-        SceneObject* crates = variant->transform().find("Crates");
+        SceneObject* crates = onlyObstacle(1, "Geo/Variant1", "Crates");
         ASSERT_NE(crates, nullptr);
         const float x = crates->transform().position().x;
         c.sw = x;

@@ -18,15 +18,6 @@ namespace {
 
 class RunEndTest : public GameFixture {
 protected:
-    template <class T>
-    T* find() {
-        T* found = nullptr;
-        for (const auto& root : engine().scene().roots())
-            root->visit([&](SceneObject& o) {
-                if (!found) found = o.getComponent<T>();
-            });
-        return found;
-    }
     // Runs until the hero dies, for at most `seconds`; false if he lives on.
     bool runUntilDeath(double seconds) {
         const int frames = static_cast<int>(seconds / kFrameTime);
@@ -60,7 +51,7 @@ TEST_F(RunEndTest, ButtonsPressedWhileDeadDoNotRunTheDeathAgain) {
         ASSERT_TRUE(runUntilDeath(40.0));
         engine().runSeconds(3.0);  // the results panel is up
         ASSERT_EQ(log.count("Ads Shows"), 1);
-        PauseMenu* hud = find<PauseMenu>();
+        PauseMenu* hud = firstComponent<PauseMenu>();
         ASSERT_NE(hud, nullptr);
         const std::string shown = hud->goCoins->text;
         const int purse = SPrefs::GetInt(SaveKeys::acoin);
@@ -88,7 +79,7 @@ TEST_F(RunEndTest, TheResultsShowWhatThePurseGotWithTheMagnetOn) {
     // A coin that the magnet's field reaches as the run is lost.
     pickUp("coin", hero->transform().position() + Vec3(1.5f, 0.0f, 3.0f));
     engine().runSeconds(3.0);
-    PauseMenu* hud = find<PauseMenu>();
+    PauseMenu* hud = firstComponent<PauseMenu>();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->goCoins->text, std::to_string(SPrefs::GetInt(SaveKeys::acoin) - 40));
     EXPECT_EQ(Controller::coinCount, SPrefs::GetInt(SaveKeys::acoin) - 40);

@@ -79,13 +79,7 @@ TEST_F(StreetTest, SacksInHisLaneTripTheHero) {
             ASSERT_NE(h, nullptr);
             Controller& c = *h->getComponent<Controller>();
             // Only the sacks of the second variant on the second block.
-            const auto& queue = engine().find("Track")->getComponent<Generation>()->queue();
-            SceneObject* block = std::next(queue.begin())->get();
-            for (const char* v : {"Geo/Variant1", "Geo/Variant3"}) block->transform().find(v)->setActive(false);
-            SceneObject* variant = block->transform().find("Geo/Variant2");
-            variant->setActive(true);
-            for (SceneObject* o : variant->transform().children()) o->setActive(o->name() == "Sacks");
-            SceneObject* sacks = variant->transform().find("Sacks");
+            SceneObject* sacks = onlyObstacle(1, "Geo/Variant2", "Sacks");
             ASSERT_NE(sacks, nullptr);
             const float x = sacks->transform().position().x + offset;
             c.sw = x;  // keeps him there

@@ -27,15 +27,6 @@ protected:
         HouseAdNetwork::get().reset();
         GameFixture::TearDown();
     }
-    template <class T>
-    T* find() {
-        T* found = nullptr;
-        for (const auto& root : engine().scene().roots())
-            root->visit([&](SceneObject& o) {
-                if (!found) found = o.getComponent<T>();
-            });
-        return found;
-    }
     void waitForLoads() { engine().runSeconds(HouseAdNetwork::get().loadSeconds() + 0.1); }
     void closeAdvert() {
         ASSERT_TRUE(UiSystem::pressButton(*engine().find("HouseAds/Cover/Card/Close")));
@@ -48,7 +39,7 @@ TEST_F(AdvertMomentsTest, ExitPanelDeathAndTheWayBackEachShowOne) {
     LogCapture log;
     loadScene("menu");
     engine().tick();
-    auto* menu = find<MainMenu>();
+    auto* menu = firstComponent<MainMenu>();
     ASSERT_NE(menu, nullptr);
     // Opened before any advert has loaded: nothing shows, and nothing breaks.
     menu->QuitGame();
@@ -69,7 +60,7 @@ TEST_F(AdvertMomentsTest, ExitPanelDeathAndTheWayBackEachShowOne) {
     ASSERT_TRUE(engine().loadSceneNow("game", error)) << error;
     engine().runFrames(30);
     ASSERT_TRUE(AdsManagerState::instance) << "the manager came along from the menu";
-    auto* hero = find<Controller>();
+    auto* hero = firstComponent<Controller>();
     ASSERT_NE(hero, nullptr);
     hero->NoSaved();  // the revive offer declined: the run is lost
     engine().tick();
@@ -82,7 +73,7 @@ TEST_F(AdvertMomentsTest, ExitPanelDeathAndTheWayBackEachShowOne) {
     EXPECT_TRUE(PauseMenuState::Pause) << "a lost run stays paused";
     waitForLoads();
 
-    auto* hud = find<PauseMenu>();
+    auto* hud = firstComponent<PauseMenu>();
     ASSERT_NE(hud, nullptr);
     hud->MainMenu();
     engine().runFrames(3);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Engine.h"
+#include "scene/SceneObject.h"
 
 // A folder under the system's temporary directory, removed with everything in it at the end.
 class TempDir {
@@ -52,6 +53,16 @@ protected:
     void TearDown() override;
 
     Engine& engine() { return *engine_; }
+    // The first component of type T in the running scene, depth first from its roots; null if none.
+    template <class T>
+    T* firstComponent() {
+        T* found = nullptr;
+        for (const auto& root : engine().scene().roots())
+            root->visit([&](SceneObject& o) {
+                if (!found) found = o.getComponent<T>();
+            });
+        return found;
+    }
     // Points Assets at another content folder for this test (a fixture folder or a TempDir).
     void useContentDir(const std::filesystem::path& dir);
     // Builds the running scene from JSON text; fails the test with the loader's message.

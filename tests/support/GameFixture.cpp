@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include <iterator>
+#include <list>
+
 #include "app/AppOptions.h"
 #include "app/PlatformModules.h"
 #include "audio/AudioListener.h"
@@ -7,11 +10,15 @@
 #include "core/SaveSystem.h"
 #include "game/GameRegistry.h"
 #include "input/Input.h"
+#include "physics/SphereCollider.h"
 #include "prefs/PrefStore.h"
 #include "scene/Layers.h"
 #include "scene/SceneLoader.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
 #include "scene/TypeRegistry.h"
 #include "time/Random.h"
+#include "world/Generation.h"
 
 namespace {
 void registerEverything() {
@@ -69,4 +76,48 @@ void GameFixture::restart(uint64_t seed) {
     engine_ = std::make_unique<Engine>();
     engine_->setFixedFrameTime(kFrameTime);
     installHeadless(*engine_);
+}
+
+namespace {
+const char* const kVariants[] = {"Geo/Variant1", "Geo/Variant2", "Geo/Variant3"};
+
+const std::list<Ref<SceneObject>>* streetBlocks(Engine& engine) {
+    SceneObject* track = engine.find("Track");
+    Generation* generation = track ? track->getComponent<Generation>() : nullptr;
+    return generation ? &generation->queue() : nullptr;
+}
+}  // namespace
+
+void GameFixture::emptyStreet() {
+    const auto* blocks = streetBlocks(engine());
+    ASSERT_NE(blocks, nullptr) << "no street";
+    for (const auto& block : *blocks)
+        if (SceneObject* b = block.get())
+            for (const char* v : kVariants)
+                if (SceneObject* variant = b->transform().find(v)) variant->setActive(false);
+}
+
+SceneObject* GameFixture::onlyObstacle(size_t block, const std::string& variant, const std::string& name) {
+    const auto* blocks = streetBlocks(engine());
+    if (!blocks || block >= blocks->size()) return nullptr;
+    SceneObject* on = std::next(blocks->begin(), static_cast<std::ptrdiff_t>(block))->get();
+    if (!on) return nullptr;
+    for (const char* v : kVariants)
+        if (SceneObject* other = on->transform().find(v)) other->setActive(v == variant);
+    SceneObject* shown = on->transform().find(variant);
+    if (!shown) return nullptr;
+    for (SceneObject* o : shown->transform().children()) o->setActive(o->name() == name);
+    return shown->transform().find(name);
+}
+
+SceneObject& GameFixture::carpetAhead() {
+    SceneObject* hero = engine().findWithTag("Player");
+    const Vec3 at = hero ? hero->transform().position() : Vec3(0.0f);
+    SceneObject& carpet = engine().createObject("Carpet");
+    carpet.setTag("jetPuck");
+    carpet.transform().setPosition(at + Vec3(0.0f, 0.8f, 0.7f));
+    auto& trigger = carpet.addComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.2f;
+    return carpet;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,16 @@ protected:
     void loadScene(const std::string& name);
     // Starts the engine afresh (a new clock, nothing loaded) with the given seed.
     void restart(uint64_t seed);
+
+    // The street's obstacles, on the running game scene (after its first tick has switched the
+    // blocks' variants on). Block 0 is the one under the hero.
+    // Switches every variant of every block off: an empty street.
+    void emptyStreet();
+    // On that block, only `variant` (e.g. "Geo/Variant2") and in it only the obstacle `name`;
+    // returns the obstacle, or null if the block or the obstacle is not there.
+    SceneObject* onlyObstacle(size_t block, const std::string& variant, const std::string& name);
+    // A flying carpet's pick-up right in front of the hero, as the street brings it.
+    SceneObject& carpetAhead();
 
     TempDir saves;
 };
