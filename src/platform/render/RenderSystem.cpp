@@ -117,6 +117,9 @@ RenderSystem::~RenderSystem() {
         uiLayer_.clear();
         targets_.clear();
         Texture::contextChanged(false);
+        // At the process's end the context, the window and the display connection go with the
+        // process: closing them waits for the rasteriser's threads and the display (4 to 8 ms).
+        if (leaveToProcessEnd_) return;
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);

@@ -35,6 +35,7 @@ public:
     ~RenderSystem() override;
 
     void draw() override;
+    void processEnding() override { leaveToProcessEnd_ = true; }
     bool writeScreenshot(const std::filesystem::path& file, std::string& error) override;
 
     // Whether each finished frame is copied aside for readPixels and screenshots (on from the
@@ -96,4 +97,5 @@ private:
     FrameTargets targets_;
     EdgeSmoothing smoothing_ = EdgeSmoothing::Multisample;
     bool keepFrames_ = true;
+    bool leaveToProcessEnd_ = false;  // the process ends with this system
 };
