@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +53,22 @@ struct Scratch {
 Scratch& scratch() {
     thread_local Scratch s;
     return s;
+}
+
+// Storage keys worked out already, for the secret and the device they were worked out with:
+// some entries are read at every frame, and the digest is most of such a read.
+struct KeyMemo {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t kMostKeys = 512;  // the game has a few dozen; anything past this starts over
+    std::string secretKey, device;
+    std::unordered_map<std::string, std::array<char, 32>, Hash, std::equal_to<>> keys;
+};
+KeyMemo& keyMemo() {
+    thread_local KeyMemo m;
+    return m;
 }
 
 const uint8_t* bytes(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
@@ -242,6 +259,13 @@ void SPrefs::configure(const StoreSettings& settings) {
 SPrefs::StorageKey SPrefs::md5(std::string_view key) {
     const Config& c = ready();
     const std::string& device = DeviceId::get();
+    KeyMemo& memo = keyMemo();
+    if (memo.secretKey != c.secretKey || memo.device != device || memo.keys.size() >= KeyMemo::kMostKeys) {
+        memo.keys.clear();
+        memo.secretKey = c.secretKey;
+        memo.device = device;
+    }
+    if (auto it = memo.keys.find(key); it != memo.keys.end()) return it->second;
     md5_ctx ctx;
     md5_init(&ctx);
     md5_update(&ctx, key.size(), bytes(key));
@@ -255,6 +279,7 @@ SPrefs::StorageKey SPrefs::md5(std::string_view key) {
         out[2 * i] = hex[digest[i] >> 4];
         out[2 * i + 1] = hex[digest[i] & 0x0f];
     }
+    memo.keys.emplace(key, out);
     return out;
 }
 
