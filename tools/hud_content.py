@@ -4,6 +4,7 @@ pause control), the revive offer, the pause panel and the results panel.
 tools/make_run_content.py puts them into the run scene with `hud_content.hud_objects()`; the
 hero's settings name the objects below by these paths.
 """
+from power_up_icons import icon_path
 from power_ups import in_order
 from ui_content import (COIN, DISC, GOLD, INDIGO, LAMP, RING, ROUND, RUBY, SHADE, TEAL, WHITE, CREAM,
                         button, call, canvas, fill_parent, image_comp, label, panel_box, rect, text_comp, ui)
@@ -16,6 +17,8 @@ SAVE_BUTTON_BG = "HUD/SaveButtonBG"           # Controller.saveButtonBG
 # (field, background field, name, colour) of each power-up's indicator, top down (power_ups.py);
 # indicator colours follow the pick-ups' own colours in the street.
 POWER_UPS = [p["hud"] for p in in_order("hud")]
+RINGS = [(p["tag"],) + p["hud"] for p in in_order("hud")]
+RING_SIZE, RING_STEP = 70, 80  # canvas units: each ring's side, and from one ring's top to the next
 
 
 def pill(name, anchor, pos, size, icon, value_name, value, font=34, children=None, align="left", right=10):
@@ -30,14 +33,21 @@ def pill(name, anchor, pos, size, icon, value_name, value, font=34, children=Non
 
 
 def power_up_column():
+    """A timer ring for each power-up: a dark disc holding the power-up's picture (the pick-up's
+    own art, power_up_icons.py) inside a ring of its colour that PauseMenu fills; PowerUpRing
+    shows the picture with the ring and blinks them in the last two seconds."""
     items = []
-    for i, (field, bg, name, color) in enumerate(POWER_UPS):
-        dim = [c * 0.35 for c in color[:3]] + [0.85]
-        items.append(ui(name, rect((0, 1), (0, -i * 72), (60, 60), pivot=(0, 1)), [], children=[
-            ui("BG", fill_parent(), [image_comp(dim, DISC)]),
-            ui("Fill", fill_parent(6), [image_comp(color, DISC, fillMethod="radial", fillAmount=1, fillOrigin=0)]),
-        ]))
-    return ui("PowerUps", rect((0, 1), (18, -200), (60, len(POWER_UPS) * 72), pivot=(0, 1)), [], children=items)
+    for i, (tag, field, bg, name, color) in enumerate(RINGS):
+        dim = [c * 0.3 for c in color[:3]] + [0.95]
+        path = "HUD/PowerUps/%s/" % name
+        items.append(ui(name, rect((0, 1), (0, -i * RING_STEP), (RING_SIZE, RING_SIZE), pivot=(0, 1)), [
+            {"type": "PowerUpRing", "powerUp": tag, "ring": path + "Fill", "background": path + "BG", "icon": path + "Icon"}],
+            children=[
+                ui("BG", fill_parent(), [image_comp(dim, DISC)]),
+                ui("Fill", fill_parent(), [image_comp(color, RING, fillMethod="radial", fillAmount=1, fillOrigin=0)]),
+                ui("Icon", fill_parent(9), [image_comp(WHITE, icon_path(tag), raycastTarget=False)]),
+            ]))
+    return ui("PowerUps", rect((0, 1), (18, -200), (RING_SIZE, len(RINGS) * RING_STEP), pivot=(0, 1)), [], children=items)
 
 
 def pause_panel():

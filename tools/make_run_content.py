@@ -14,6 +14,7 @@ What each part is made by:
   run_models.py      the hero and the guard  run_pickups.py    pick-ups, power-up art, effects
   run_obstacles.py   obstacle variants and the lane check
   run_blocks.py      the street's blocks     run_scene.py      the run scene
+  power_up_icons.py  the power-ups' icons for the HUD and the shop, drawn from their art
   run_layout.py      the street's measures   contentlib/       what every content tool shares
 """
 import os
@@ -28,6 +29,7 @@ from run_blocks import make_block  # noqa: E402
 from run_clips import CLIPS, HERO_CLIPS  # noqa: E402
 from run_materials import MATERIALS  # noqa: E402
 from run_models import hero_model  # noqa: E402
+from power_up_icons import write_icons  # noqa: E402
 from run_pickups import EFFECTS, PICKUPS, POWERUP_ART  # noqa: E402
 from run_scene import game_scene  # noqa: E402
 
@@ -47,6 +49,7 @@ def write(rel, data):
 
 def main():
     outfit_content.mirror_tracks({n: CLIPS[n] for n in HERO_CLIPS}, hero_model())
+    write_icons(POWERUP_ART, MATERIALS)
     scenery_content.bend_pickups(MATERIALS, PICKUPS, POWERUP_ART)
     for name, data in MATERIALS.items():
         write("materials/%s.json" % name, data)

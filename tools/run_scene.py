@@ -77,6 +77,8 @@ def hero():
          "playerDie": effect("playerDie"), "dieSound": "sounds/die.wav",
          "saveButton": hud_content.SAVE_BUTTON, "saveButtonBG": hud_content.SAVE_BUTTON_BG,
          "gameOv": hud_content.RESULTS},
+        # The grace after a revive shows on the hero: he blinks until it ends.
+        {"type": "GraceBlink"},
     ]
     return outfit_content.dress_run_hero(obj("Hero", tag="Player", layer="Runa-Hero", pos=(0, 0.1, 0), comps=comps, children=children))
 

@@ -4,6 +4,7 @@
 #include "render/Texture.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
+#include "runner/GraceBlink.h"
 #include "scene/TypeRegistry.h"
 
 void registerRunnerTypes() {
@@ -79,4 +80,6 @@ void registerRunnerTypes() {
         .op("Flying", &AnimationManager::Flying)
         .op("fLeft", &AnimationManager::fLeft)
         .op("fRight", &AnimationManager::fRight);
+
+    r.add<GraceBlink>("GraceBlink").field("faded", &GraceBlink::faded).range(0, 1);
 }

@@ -10,6 +10,7 @@
 #include "screens/LoadScene.h"
 #include "screens/MainMenu.h"
 #include "screens/PauseMenu.h"
+#include "screens/PowerUpRing.h"
 #include "screens/ReplayHud.h"
 #include "screens/ReplayMenu.h"
 #include "screens/ControlsPanel.h"
@@ -37,6 +38,11 @@ void registerScreenTypes() {
         .op("Rest", &PauseMenu::Rest)
         .op("Rest2", &PauseMenu::Rest2)
         .op("MainMenu", &PauseMenu::MainMenu);
+    r.add<PowerUpRing>("PowerUpRing")
+        .field("powerUp", &PowerUpRing::powerUp)
+        .field("ring", &PowerUpRing::ring)
+        .field("background", &PowerUpRing::background)
+        .field("icon", &PowerUpRing::icon);
     r.add<MainMenu>("MainMenu")
         .field("coinT", &MainMenu::coinT)
         .field("distanc", &MainMenu::distanc)
