@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "input/Input.h"
+#include "lang/Lang.h"
 #include "ui/Text.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string keysText(const std::vector<Key>& keys) {
 }  // namespace
 
 std::string ControlsPanel::bind(KeyBindings& b, Action a, Key k) {
-    if (menuKey(k)) return fmt::format("{} stays with the menus", KeyBindings::keyName(k));
+    if (menuKey(k)) return Lang::compose(N_("{} stays with the menus"), {KeyBindings::keyName(k)});
     const auto& list = b.keys(a);
     size_t slot = list.size();
     for (size_t i = 0; i < list.size(); ++i)
@@ -41,7 +42,7 @@ void ControlsPanel::onDisable() { waiting_ = -1; }
 void ControlsPanel::wait(Action a) {
     waiting_ = static_cast<int>(a);
     frames_ = 0;
-    say(fmt::format("Press a key or a pad button for {}", KeyBindings::actionName(a)));
+    say(Lang::compose(N_("Press a key or a pad button for {}"), {KeyBindings::actionName(a)}));
 }
 
 void ControlsPanel::update() {
@@ -54,7 +55,7 @@ void ControlsPanel::update() {
         const std::string refused = bind(KeyBindings::current(), a, k);
         if (refused.empty()) {
             save();
-            say(fmt::format("{} is now {}", KeyBindings::keyName(k), KeyBindings::actionName(a)));
+            say(Lang::compose(N_("{} is now {}"), {KeyBindings::keyName(k), KeyBindings::actionName(a)}));
         } else {
             say(refused);
         }
@@ -67,7 +68,7 @@ void ControlsPanel::ResetControls() {
     waiting_ = -1;
     KeyBindings::current().resetToDefaults();
     save();
-    say("The default controls are back");
+    say(N_("The default controls are back"));
     show();
 }
 

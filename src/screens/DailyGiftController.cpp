@@ -5,6 +5,7 @@
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "net/HttpGet.h"
 #include "prefs/PrefStore.h"
@@ -43,8 +44,8 @@ void DailyGiftController::awake() {
     };
     std::vector<std::string> days, gifts;
     for (int i = 0; i < 5; ++i) {
-        days.push_back(fmt::format("{} День", i + 1));
-        gifts.push_back(fmt::format("{} GOlD", kGiftCoins[i]));
+        days.push_back(fmt::format(N_("{} День"), i + 1));
+        gifts.push_back(fmt::format(N_("{} GOlD"), kGiftCoins[i]));
     }
     Start(callback, days, gifts);
 }

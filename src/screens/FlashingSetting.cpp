@@ -1,6 +1,7 @@
 #include "screens/FlashingSetting.h"
 
 #include "core/ComfortSettings.h"
+#include "lang/Lang.h"
 #include "prefs/PrefStore.h"
 #include "ui/Text.h"
 
@@ -13,5 +14,5 @@ void FlashingSetting::Toggle() {
 }
 
 void FlashingSetting::show() {
-    if (caption) caption->text = ComfortSettings::reduceFlashing() ? "ON" : "OFF";
+    if (caption) caption->text = ComfortSettings::reduceFlashing() ? N_("ON") : N_("OFF");
 }

@@ -2,6 +2,7 @@
 
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
+#include "lang/Lang.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -26,5 +27,5 @@ void InputSettings::Rumble() {
 }
 
 void InputSettings::showRumble() {
-    if (Text* t = rumbleCaption.get()) t->text = SPrefs::GetInt(SaveKeys::rumble) == 0 ? "OFF" : "ON";
+    if (Text* t = rumbleCaption.get()) t->text = SPrefs::GetInt(SaveKeys::rumble) == 0 ? N_("OFF") : N_("ON");
 }

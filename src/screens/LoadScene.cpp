@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "input/Input.h"
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "scene/GuiPainter.h"
 
@@ -15,12 +16,12 @@ void LoadScene::onGui(GuiPainter& gui) {
     const float left = static_cast<float>(W / 2 - 300);
     const float top = static_cast<float>(H / 3 + H / 2 + 55);
     if (!error_.empty()) {
-        gui.label(Rect{left, top - 20, 512, 30}, "Cannot load \"" + levelName + "\"", 24, Vec4(1.0f, 0.45f, 0.35f, 1.0f));
-        gui.label(Rect{left, top + 14, 512, 30}, "Tap to go back", 20);
+        gui.label(Rect{left, top - 20, 512, 30}, Lang::compose(N_("Cannot load \"{}\""), {levelName}), 24, Vec4(1.0f, 0.45f, 0.35f, 1.0f));
+        gui.label(Rect{left, top + 14, 512, 30}, N_("Tap to go back"), 20);
         return;
     }
     if (isLoading) {
-        gui.label(Rect{static_cast<float>(W / 2 - 20), static_cast<float>(H / 3 + H / 2 + 35), 512, 30}, "Loading...");
+        gui.label(Rect{static_cast<float>(W / 2 - 20), static_cast<float>(H / 3 + H / 2 + 35), 512, 30}, N_("Loading..."));
         gui.drawTexture(Rect{left, top, 512, 10}, backgroundBar);
         const float progress = async ? async->progress : 0.0f;
         gui.drawTexture(Rect{left, top, 512 * progress, 10}, lineBar);

@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "core/Adverts.h"
 #include "core/SPrefs.h"
+#include "lang/Lang.h"
 #include "render/QualitySettings.h"
 #include "scene/SceneObject.h"
 #include "screens/StorePage.h"
@@ -22,7 +23,7 @@ constexpr Mission kMissions[5] = {
     {SaveKeys::abook, 100, " / 100"}, {SaveKeys::avaza, 75, " / 75"},   {SaveKeys::azmey, 30, " / 30"},
     {SaveKeys::amedal, 500, " / 500"}, {SaveKeys::adudka, 80, " / 80"},
 };
-constexpr const char* kComplete = "compleit";
+constexpr const char* kComplete = N_("compleit");
 
 // --quality on the command line holds for the whole run (benchmarks and screenshots compare
 // like with like); otherwise the menu's level goes to the renderer.
@@ -40,7 +41,7 @@ void MainMenu::start() {
     z = SPrefs::GetInt(SaveKeys::azmey);
     m = SPrefs::GetInt(SaveKeys::amedal);
     d = SPrefs::GetInt(SaveKeys::adudka);
-    distanc->text = dComplited == 1 ? kComplete : "none";
+    distanc->text = dComplited == 1 ? kComplete : N_("none");
     if (GenerationState::Distance >= kDistanceTarget && dComplited != 1) {
         distanc->text = kComplete;
         dComplited = 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/RunState.h"
+#include "lang/Lang.h"
 #include "scene/Component.h"
 #include "scene/Ref.h"
 
@@ -38,7 +39,8 @@ public:
     int dComplited = 0;      // distance mission: 1 complete, 2 not complete
     // unLock: process-wide (MainMenuState)
 
-    static constexpr const char* kQualityNames[6] = {"Fast", "Simple", "Normal", "Good", "Beautiful", "Fantastic"};
+    static constexpr const char* kQualityNames[6] = {N_("Fast"), N_("Simple"), N_("Normal"),
+                                                       N_("Good"), N_("Beautiful"), N_("Fantastic")};
     static constexpr int kDistanceTarget = 10000;  // metres in one run
 
     void start() override;

@@ -7,6 +7,7 @@
 #include "app/SdlEvents.h"
 #include "core/Replays.h"
 #include "input/Input.h"
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "ui/Text.h"
 #include "ui/UiRect.h"
@@ -53,7 +54,7 @@ void ReplayHud::update() { refresh(); }
 void ReplayHud::refresh() {
     const bool playing = Replays::playing() && !Replays::verdict().ended;
     if (badge) badge->setActive(playing);
-    if (pauseCaption) pauseCaption->text = Replays::paused() ? "Play" : "Pause";
+    if (pauseCaption) pauseCaption->text = Replays::paused() ? N_("Play") : N_("Pause");
     if (watchButton) {
         // The folder is looked at once, and again whenever a replay has been kept.
         if (keptSeen_ != Replays::kept()) {

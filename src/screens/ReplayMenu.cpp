@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/Engine.h"
 #include "core/Replays.h"
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "ui/Text.h"
 
@@ -14,7 +17,7 @@ void ReplayMenu::start() {
     if (bestButton) bestButton->setActive(!Replays::folder().empty() && std::filesystem::exists(Replays::bestFile(), ec));
     if (dailyCaption) {
         const auto best = Replays::dailyBest();
-        dailyCaption->text = best ? "Daily " + std::to_string(static_cast<int>(*best)) + " m" : "Daily run";
+        dailyCaption->text = best ? fmt::format(N_("Daily {} m"), static_cast<int>(*best)) : std::string(N_("Daily run"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "audio/AudioListener.h"
 #include "core/SPrefs.h"
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -39,13 +40,13 @@ void audioM::update() {
         AudioListener::setPause(true);
         SPrefs::SetInt(SaveKeys::mute, 1);
         ismut = true;
-        if (smn) controls("OFF");
+        if (smn) controls(N_("OFF"));
     } else {
         if (!ControllerState::stopGame) {
             AudioListener::setPause(false);
             AudioListener::setVolume(SPrefs::GetFloat(SaveKeys::volum));
             SPrefs::SetInt(SaveKeys::mute, 0);
-            if (smn) controls("ON");
+            if (smn) controls(N_("ON"));
         }
         ismut = false;
     }

@@ -6,6 +6,7 @@
 #include "anim/Animation.h"
 #include "anim/AnimationState.h"
 #include "core/SPrefs.h"
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "shop/OutfitParts.h"
 #include "ui/Scrollbar.h"
@@ -15,8 +16,8 @@ namespace {
 
 // The upgrade ladder, the same for the four power-ups, by the level held.
 constexpr std::array<float, 6> kBarSize{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
-constexpr std::array<const char*, 6> kCaption{"Upgrede 750",    "Upgrede 2 500",  "Upgrede 5 000",
-                                               "Upgrede 7 500",  "Upgrede 10 000", "Perfect!"};
+constexpr std::array<const char*, 6> kCaption{N_("Upgrede 750"),    N_("Upgrede 2 500"),  N_("Upgrede 5 000"),
+                                               N_("Upgrede 7 500"),  N_("Upgrede 10 000"), N_("Perfect!")};
 constexpr std::array<int, 5> kNextPrice{750, 2500, 5000, 7500, 10000};
 constexpr int kTopLevel = 5;
 
@@ -88,9 +89,9 @@ void CharBuy::shopDisplay() {
         butLeft->setActive(false);
     } else if (item == 1) {
         outfit::setAll(Shapki, false);
-        setText(itemName, "Starting clothing");
-        setText(BuyBut, "Wear");
-        setText(coast, "In the chest");
+        setText(itemName, N_("Starting clothing"));
+        setText(BuyBut, N_("Wear"));
+        setText(coast, N_("In the chest"));
         butLeft->setActive(false);
         outfit::dress(*PlayerMesh, StartCostum);
         show = true;
@@ -98,12 +99,12 @@ void CharBuy::shopDisplay() {
         PlayerMesh->setActive(true);
         if (mm != kCostumeRed && mm != kCostumeBlue && mm != kCostumeSpecial) {
             BuyButton->setActive(false);
-            setText(coast, "Dressed");
+            setText(coast, N_("Dressed"));
         }
     } else if (item == 2 || item == 3) {
         const bool red = item == 2;
         outfit::setAll(Shapki, false);
-        setText(itemName, red ? "Red clothing" : "Blue clothing");
+        setText(itemName, red ? N_("Red clothing") : N_("Blue clothing"));
         costumeLabels(red ? rd : gr, red ? skin1 : skin2, red ? kCostumeRed : kCostumeBlue);
         if (red) butLeft->setActive(true);
         outfit::dress(*PlayerMesh, red ? RedCostum : GreenCostum);
@@ -111,8 +112,8 @@ void CharBuy::shopDisplay() {
         PlayerMesh2->setActive(false);
         PlayerMesh->setActive(true);
     } else if (item >= kFirstCapItem && item <= kLastCapItem) {
-        static constexpr std::array<const char*, 7> names{"Red small cap", "White prince cap", "Colored cap", "Sultan cap",
-                                                          "Rastaman cap",  "Sultan guard cap", "Sultan cap Prime"};
+        static constexpr std::array<const char*, 7> names{N_("Red small cap"), N_("White prince cap"), N_("Colored cap"), N_("Sultan cap"),
+                                                          N_("Rastaman cap"),  N_("Sultan guard cap"), N_("Sultan cap Prime")};
         const int n = item - (kFirstCapItem - 1);
         setText(itemName, names[static_cast<size_t>(n - 1)]);
         gearLabels(capOwned(n), capPrice(n), cm == n);
@@ -121,7 +122,7 @@ void CharBuy::shopDisplay() {
         PlayerMesh2->setActive(false);
         PlayerMesh->setActive(true);
     } else if (item >= kFirstSwordItem && item <= kLastSwordItem) {
-        static constexpr std::array<const char*, 4> names{"Knife", "Small sword", "Big sword 1", "Big sword 2"};
+        static constexpr std::array<const char*, 4> names{N_("Knife"), N_("Small sword"), N_("Big sword 1"), N_("Big sword 2")};
         const int n = item - (kFirstSwordItem - 1);
         if (item == kFirstSwordItem) outfit::setAll(Shapki, false);
         setText(itemName, names[static_cast<size_t>(n - 1)]);
@@ -134,11 +135,11 @@ void CharBuy::shopDisplay() {
     } else if (item == kSpecialItem) {
         if (!MainMenuState::unLock) {
             BuyButton->setActive(false);
-            setText(coast, "Locked");
+            setText(coast, N_("Locked"));
         } else {
             costumeLabels(ald, skinNew, kCostumeSpecial);
         }
-        setText(itemName, "Sultan Borune");
+        setText(itemName, N_("Sultan Borune"));
         outfit::setAll(Mech, false);
         outfit::setAll(Shapki, false);
         butRight->setActive(false);
@@ -151,12 +152,12 @@ void CharBuy::shopDisplay() {
 
 bool CharBuy::saleLabels(int owned, int price) {
     if (owned != 1) {
-        setText(BuyBut, "Buy");
+        setText(BuyBut, N_("Buy"));
         setText(coast, std::to_string(price));
         return false;
     }
-    setText(BuyBut, "Wear");
-    setText(coast, "In the chest");
+    setText(BuyBut, N_("Wear"));
+    setText(coast, N_("In the chest"));
     return true;
 }
 
@@ -164,14 +165,14 @@ void CharBuy::costumeLabels(int owned, int price, int wear) {
     if (saleLabels(owned, price) && mm == wear) {
         // A worn costume is taken off only by wearing another.
         BuyButton->setActive(false);
-        setText(coast, "Dressed");
+        setText(coast, N_("Dressed"));
     }
 }
 
 void CharBuy::gearLabels(int owned, int price, bool worn) {
     if (saleLabels(owned, price) && worn) {
-        setText(BuyBut, "Remove");
-        setText(coast, "Dressed");
+        setText(BuyBut, N_("Remove"));
+        setText(coast, N_("Dressed"));
     }
 }
 

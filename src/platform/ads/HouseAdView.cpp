@@ -7,6 +7,7 @@
 #include "ads/BannerView.h"
 #include "ads/HouseAdNetwork.h"
 #include "app/Engine.h"
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "render/Texture.h"
 #include "scene/Assets.h"
@@ -80,7 +81,7 @@ void HouseAdView::awake() {
     SceneObject& card = child(cover, "Card", 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 440, 520);
     card.addComponent<Image>();
     SceneObject& tag = child(card, "Tag", 0.0f, 1.0f, 1.0f, 1.0f, 0, -24, -40, 32);
-    label(tag, 16, "left").text = "House advert";
+    label(tag, 16, "left").text = N_("House advert");
     SceneObject& picture = child(card, "Picture", 0.5f, 0.5f, 0.5f, 0.5f, 0, 75, 230, 230);
     picture.addComponent<Image>().raycastTarget = false;
     SceneObject& title = child(card, "Title", 0.0f, 0.5f, 1.0f, 0.5f, 0, -90, -40, 56);
@@ -157,7 +158,7 @@ void HouseAdView::sync() {
             if (SceneObject* c = countdown_.get()) {
                 c->setActive(net.coverIsRewarded());
                 const int left = static_cast<int>(std::ceil(net.rewardLeft()));
-                c->getComponent<Text>()->text = left > 0 ? fmt::format("Reward in {}", left) : std::string("Reward earned");
+                c->getComponent<Text>()->text = left > 0 ? fmt::format(N_("Reward in {}"), left) : std::string(N_("Reward earned"));
             }
         }
     }

@@ -19,6 +19,7 @@
 #include "app/PlatformModules.h"
 #include "app/ProcessMemory.h"
 #include "app/UserFolders.h"
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "prefs/PrefStore.h"
 #include "scene/Assets.h"
@@ -66,6 +67,9 @@ int App::run(int argc, char** argv, const GameHooks& givenHooks) {
     }
     // The finished frame is copied aside only when a screenshot will read it.
     opts.keepFrames = !opts.screenshot.empty();
+    // The languages before anything is drawn: the player's choice, else the system's.
+    Lang::loadCatalogs(Lang::findLocaleDir(Assets::contentDir()));
+    Lang::start(opts.dataDir);
     if (folders.olderSaves) Log::line("Saves found in the folder of an earlier version, used there: " + folders.data.string());
     AppOptions::setCurrent(opts);
     if (opts.seed) Random::seed(*opts.seed);

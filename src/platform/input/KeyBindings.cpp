@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "input/Input.h"
+#include "lang/Lang.h"
 #include "log/Log.h"
 
 KeyBindings KeyBindings::current_;
@@ -52,9 +53,9 @@ std::string KeyBindings::rebind(Action a, size_t slot, Key k) {
     if (k == Key::Count) return "That key cannot be bound";
     auto& list = keys_[index(a)];
     if (auto other = actionOf(k)) {
-        if (*other != a) return fmt::format("{} is already {}", keyName(k), actionName(*other));
+        if (*other != a) return Lang::compose(N_("{} is already {}"), {keyName(k), actionName(*other)});
         if (slot < list.size() && list[slot] == k) return "";
-        return fmt::format("{} is already {}", keyName(k), actionName(a));
+        return Lang::compose(N_("{} is already {}"), {keyName(k), actionName(a)});
     }
     if (slot < list.size()) list[slot] = k;
     else list.push_back(k);

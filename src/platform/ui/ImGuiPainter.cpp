@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "lang/Lang.h"
 #include "render/Texture.h"
 #include "ui/UiFonts.h"
 #include "ui/UiLayout.h"
@@ -64,8 +65,9 @@ void ImGuiPainter::text(const Rect& r, std::string_view s, float fontPx, const V
     if (s.empty() || fontPx <= 0.0f) return;
     ImFont* font = UiFonts::pick(fontPx);
     if (!font) font = ImGui::GetFont();
-    const char* begin = s.data();
-    const char* end = s.data() + s.size();
+    const std::string shown = Lang::text(s);
+    const char* begin = shown.data();
+    const char* end = shown.data() + shown.size();
     const ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, 0.0f, begin, end);
     float x = r.x, y = r.y;
     if (halign == 1) x += (r.width - size.x) * 0.5f;

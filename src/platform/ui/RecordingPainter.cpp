@@ -1,5 +1,7 @@
 #include "ui/RecordingPainter.h"
 
+#include "lang/Lang.h"
+
 void RecordingPainter::image(const Rect& r, const std::shared_ptr<Texture>& texture, const Vec4& color, const ImageFill& fill) {
     UiDrawCommand c;
     c.kind = UiDrawCommand::Kind::Image;
@@ -17,6 +19,7 @@ void RecordingPainter::text(const Rect& r, std::string_view s, float fontPx, con
     c.rect = r;
     c.color = color;
     c.text = std::string(s);
+    c.shown = Lang::text(s);
     c.fontPx = fontPx;
     c.halign = halign;
     c.valign = valign;

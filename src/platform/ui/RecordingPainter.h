@@ -12,7 +12,8 @@ struct UiDrawCommand {
     const Texture* texture = nullptr;
     Vec4 color{1.0f};
     ImageFill fill;
-    std::string text;
+    std::string text;                 // as the game wrote it
+    std::string shown;                // what the player's language shows for it
     float fontPx = 0.0f;
     int halign = 0;
     int valign = 0;
