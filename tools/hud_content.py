@@ -65,7 +65,8 @@ def results_panel():
     def row(name, caption_children, y):
         return ui(name, rect((0.5, 1), (0, y), (340, 56)), [image_comp([0, 0, 0, 0.3], ROUND)], children=caption_children)
     box = panel_box("Box", (460, 520), [
-        label("Title", "Caught!", (0.5, 1), (0, -36), (420, 64), 52, GOLD),
+        # DeathCause puts what ended the run here ("Caught by the guard" is the longest).
+        label("Title", "Caught!", (0.5, 1), (0, -36), (440, 64), 40, GOLD),
         row("Coins", [
             ui("Icon", rect((0, 0.5), (10, 0), (44, 44), pivot=(0, 0.5)), [image_comp(WHITE, COIN)]),
             ui("Value", rect((0, 0), (0, 0), (-58, 0), pivot=(0, 0), anchor_max=(1, 1)), [text_comp("0", 40, WHITE, "right")]),
@@ -142,6 +143,7 @@ def hud_objects():
          "padBackButtons": ["HUD/PausePanel/Box/Resume"], "startButtons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON],
          "onFocusLoss": PAUSE_BUTTON},
         {"type": "BestDistance", "bestText": RESULTS + "/Shade/Box/Best", "newBest": RESULTS + "/Shade/Box/NewBest"},
+        {"type": "DeathCause", "causeText": RESULTS + "/Shade/Box/Title"},
         {"type": "ReplayHud", "badge": "HUD/ReplayBadge", "pauseButton": "HUD/ReplayBadge/Pause",
          "pauseCaption": "HUD/ReplayBadge/Pause/Caption", "skipButton": "HUD/ReplayBadge/Skip",
          "watchButton": RESULTS + "/Shade/Box/Watch"},

@@ -14,6 +14,7 @@
 #include "audio/AudioSource.h"
 #include "core/Adverts.h"
 #include "core/ComfortSettings.h"
+#include "core/CrashCause.h"
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
@@ -133,6 +134,7 @@ void Controller::start() {
         if (p.timer) *p.timer = 0.0f;
     }
     die = false;
+    crashBeat.reset();
     coinCount = 0;
     gameOv->setActive(false);
     guardGo = true;
@@ -152,6 +154,7 @@ void Controller::start() {
 // ---- the hero frame ----
 
 void Controller::update() {
+    crashBeatStep();
     reviveGracePeriod();
     reviveOfferTimeout();
     resultsPanelDelay();
@@ -192,6 +195,21 @@ bool runsOut(float& timer, float limit) {
 }
 }  // namespace
 
+void Controller::crashBeatStep() {
+    // What a crash led to comes once its beat is over: the death routine's advert, or the
+    // revive offer's button (the offer's clock and its ring wait for it).
+    if (crashBeat.tick(Time::deltaTime())) {
+        if (die) {
+            askForAdvert();
+        } else if (lifesave) {
+            saveButton->setActive(true);
+            saveButtonBG->setActive(true);
+        }
+    }
+    // Revived, he runs on: what he met goes back to its own colours.
+    if (!die && !lifesave) crashBeat.unmark();
+}
+
 void Controller::reviveGracePeriod() {
     if (!coldr) return;
     pauseButton->setActive(true);
@@ -199,7 +217,7 @@ void Controller::reviveGracePeriod() {
 }
 
 void Controller::reviveOfferTimeout() {
-    if (lifesave && runsOut(timerl, kOfferTime)) NoSaved();
+    if (lifesave && !crashBeat.holding() && runsOut(timerl, kOfferTime)) NoSaved();
 }
 
 void Controller::resultsPanelDelay() {
@@ -368,16 +386,18 @@ void Controller::obstacleProbe() {
     // Through the grace period after a revive obstacles pass him, the one that stopped him
     // first: it would open the next offer at once, and one crash took every lamp in hand.
     if (coldr) return;
+    const MetObstacle met = obstacleOf(hit.collider->object());
     if (roundLife >= 1 && !lifesave) {
-        // A lamp in hand: the run waits for the player to spend it.
+        // A lamp in hand: the run waits for the player to spend it. The offer's button shows
+        // once the crash's beat is over.
         crashRumble();
-        saveButton->setActive(true);
-        saveButtonBG->setActive(true);
         lifesave = true;
+        crashBeat.begin(met.cause, met.object);
     } else if (!lifesave) {
         crashRumble();
         spawn(playerDie, transform().position() + Vec3(0.0f, 0.9f, 0.2f));
         die = true;
+        crashBeat.begin(met.cause, met.object);
         DieTru();
     }
     // Otherwise an offer is pending.
@@ -507,7 +527,7 @@ void Controller::groundProbe() {
     RaycastHit hit;
     const Vec3 knees = transform().position() + Vec3(0.0f, kGroundProbeRise, 0.0f);
     if (!Physics::raycast(knees, Vec3(0.0f, -1.0f, 0.0f), hit, kGroundProbeRise + kGroundProbeLength, notPickUps())) return;
-    const SceneObject& found = hit.collider->object();
+    SceneObject& found = hit.collider->object();
     const bool ground = found.compareTag("ground");
     const bool blocks = found.compareTag("blocks");
     const bool jumper = found.compareTag("jumper");
@@ -518,7 +538,7 @@ void Controller::groundProbe() {
     noNeed = ground || jumper;
     rolled = blocks || jumper;
     if (ground && coldr) keepOnTheStreet(hit.point.y);
-    if (found.compareTag("koll")) stumble();
+    if (found.compareTag("koll")) stumble(found);
 }
 
 void Controller::keepOnTheStreet(float street) {
@@ -535,12 +555,13 @@ void Controller::keepOnTheStreet(float street) {
     if (v.y < 0.0f) b.setVelocity(Vec3(v.x, 0.0f, v.z));
 }
 
-void Controller::stumble() {
+void Controller::stumble(SceneObject& sacks) {
     setAnimationState(die ? &AnimationManager::Dead : &AnimationManager::Needles);
     guarde->setActive(true);
     if (timerG && !die) {
         // The guard was close: the stumble is fatal.
         die = true;
+        crashBeat.begin(CrashCause::Guard, obstacleOf(sacks).object);
         DieTru();
         timerG = false;
     } else {
@@ -581,6 +602,7 @@ void Controller::leftTheStreet() {
     const Vec3 p = transform().position();
     Log::line(fmt::format("The hero left the street at ({:.2f}, {:.2f}, {:.2f}); the run ends", p.x, p.y, p.z));
     die = true;
+    crashBeat.begin(CrashCause::Street, nullptr);
     DieTru();
 }
 
@@ -619,7 +641,11 @@ void Controller::SavedLife() {
     coldr = true;
 }
 
-void Controller::askForAdvert() { showInterstitialAdvert(); }
+void Controller::askForAdvert() {
+    // The crash's beat asks when it is over (crashBeatStep).
+    if (crashBeat.holding()) return;
+    showInterstitialAdvert();
+}
 
 // ---- trigger exit: the short fall off the end of an obstacle ----
 

@@ -3,6 +3,7 @@
 
 #include "core/PowerUps.h"
 #include "core/RunState.h"
+#include "runner/CrashBeat.h"
 #include "runner/HookahGlow.h"
 #include "input/Touch.h"
 #include "runner/AnimationManager.h"
@@ -94,6 +95,7 @@ public:
     float timerGO = 0.0f;                 // seconds since death
     Ref<SceneObject> guarde;              // the guard, tagged "Guard"
     Ref<AudioSource> bg;                  // on the object tagged "gameManager": the music
+    CrashBeat crashBeat;                  // the beat after a crash, before the advert or the offer
 
     void start() override;   // scene-start set-up
     void update() override;  // the hero frame
@@ -125,6 +127,7 @@ private:
     Animation& player() const;
 
     // The hero frame, one function per step, in frame order.
+    void crashBeatStep();          // before 1: the beat after a crash runs out
     void reviveGracePeriod();      // 1
     void reviveOfferTimeout();     // 2
     void resultsPanelDelay();      // 3
@@ -153,7 +156,7 @@ private:
     void sideProbes();             // 25
     void sidewaysMotion();         // 26
 
-    void stumble();                // the ground probe found a "koll" stumbling block
+    void stumble(SceneObject& sacks);  // the ground probe found a "koll" stumbling block
     void keepOnTheStreet(float street);  // the grace period: his feet no lower than the street's top
     // A timed power-up picked up, as its row has it: its effect at `at`; a second one while it
     // runs adds its whole duration; its sound; the pick-up destroyed.
@@ -166,6 +169,7 @@ private:
     void spawn(const Ref<SceneObject>& effect, const Vec3& at);
     // Sets `clip` on the pick-up sound source and plays it.
     void playOnAm(const std::shared_ptr<AudioClip>& clip);
-    // Asks the advert manager, when there is one, for an interstitial advert.
-    static void askForAdvert();
+    // Asks the advert manager, when there is one, for an interstitial advert; after a crash, once
+    // its beat is over.
+    void askForAdvert();
 };

@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "core/Adverts.h"
+#include "core/CrashCause.h"
 #include "time/Time.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -41,7 +42,8 @@ void PauseMenu::update() {
 
     if (C::lifesave) {
         Pause = true;
-        SavB->fillAmount -= kReviveDrainPerSecond * Time::deltaTime();
+        // The ring drains from when the offer shows, after the crash's beat, as its clock runs.
+        if (!CrashState::holding) SavB->fillAmount -= kReviveDrainPerSecond * Time::deltaTime();
     } else if (!C::die && !isp) {
         Pause = false;
         SavB->fillAmount = 1.0f;

@@ -4,6 +4,7 @@
 #include "screens/AdsManager.h"
 #include "screens/BackKey.h"
 #include "screens/DailyGiftController.h"
+#include "screens/DeathCause.h"
 #include "screens/DailyGiftItem.h"
 #include "screens/FlashingSetting.h"
 #include "screens/BestDistance.h"
@@ -112,6 +113,7 @@ void registerScreenTypes() {
         .op("WatchBest", &ReplayMenu::WatchBest)
         .op("DailyRun", &ReplayMenu::DailyRun);
     r.add<BestDistance>("BestDistance").field("bestText", &BestDistance::bestText).field("newBest", &BestDistance::newBest);
+    r.add<DeathCause>("DeathCause").field("causeText", &DeathCause::causeText);
     r.add<DailyGiftItem>("DailyGiftItem")
         .field("day", &DailyGiftItem::day)
         .field("giftInfo", &DailyGiftItem::giftInfo)

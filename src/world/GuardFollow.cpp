@@ -1,8 +1,10 @@
 #include "world/GuardFollow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "anim/Animation.h"
+#include "core/CrashCause.h"
 #include "physics/Rigidbody.h"
 #include "scene/Transform.h"
 #include "time/Random.h"
@@ -22,6 +24,12 @@ constexpr float kMostAboveTheHero = 0.5f;
 // not the rig's own z: that held the offset only while he stood at z = 0, and as a physics body
 // he drifts a few tenths either way, which each frame's ease added again, magnified by the frame
 // rate (the view stood from 0.8 to 5.5 behind a caught hero instead of 3.9).
+
+// The crash's beat: the rig eases to this offset from the hero (the camera 9.5 behind him, where
+// the chase had it 5 behind and a fallen hero dropped out of the bottom of the picture), at a
+// rate that reaches most of the way in the beat's second at any frame rate.
+constexpr float kBeatDistance = -2.0f;
+constexpr float kBeatEase = 4.0f;
 
 Rigidbody& bodyOf(const SceneObject& o) {
     Rigidbody* body = o.getComponent<Rigidbody>();
@@ -62,11 +70,13 @@ void GuardFollow::update() {
         bodyOf(object()).setKinematic(true);
     }
 
+    // Through the crash's beat the catch's camera waits (lateUpdate holds the view).
+    const bool held = CrashState::holding;
     if (die && !jPuck) {
         asr->setEnabled(false);
         // Caught in a chase, the chase's own ease below is the one kept.
-        if (!ControllerState::guardGo) distance = math::lerp(distance, 3.6f, speed * 0.5f * dt);
-        posCamera.x = target->transform().position().x - 0.3f;
+        if (!ControllerState::guardGo && !held) distance = math::lerp(distance, 3.6f, speed * 0.5f * dt);
+        if (!held) posCamera.x = target->transform().position().x - 0.3f;
         if (ControllerState::guardGo) {
             guard().play("killTarvikGuard2");
             yy = true;
@@ -75,7 +85,7 @@ void GuardFollow::update() {
         }
     }
 
-    if (ControllerState::guardGo && !jPuck) GuardGo();
+    if (ControllerState::guardGo && !jPuck && !held) GuardGo();
 }
 
 void GuardFollow::GuardGo() {
@@ -89,6 +99,11 @@ void GuardFollow::lateUpdate() {
     Transform& rig = transform();
     const float dt = Time::deltaTime();
     const float speed = GenerationState::speed;
+    // Through a lost run's beat the view holds on the hero and what he met, drawn back a little
+    // so that both stay in the picture as he falls; the catch's camera moves in after it. (Before
+    // a revive offer he stands frozen in the picture as it is.)
+    if (CrashState::holding && ControllerState::die && !ControllerState::jPuck)
+        distance = math::lerp(distance, kBeatDistance, 1.0f - std::exp(-kBeatEase * dt));
 
     if (t.z >= kBehindTheLine) {
         if (shake) return;  // the shake owns the rig

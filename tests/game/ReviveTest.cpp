@@ -78,7 +78,8 @@ TEST_F(ReviveTest, EachOfferLastsItsRingAndACrashCostsOneLamp) {
             offer += dt;
         }
         EXPECT_TRUE(Controller::die);
-        EXPECT_NEAR(offer, 4.0f, 1.5f * dt) << "the second offer's length";
+        // The offer's 4 s start when its button shows, after the crash's beat.
+        EXPECT_NEAR(offer, CrashBeat::kLength + 4.0f, 1.5f * dt) << "the second offer's length";
         EXPECT_NEAR(hud.SavB->fillAmount, 0.0f, 0.25f * 1.5f * dt) << "the ring when the offer lapsed";
     }
 }

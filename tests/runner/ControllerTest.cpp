@@ -1075,11 +1075,19 @@ TEST_F(DeathTest, ALampOffersARevive) {
         standWithCoins();
         Controller::roundLife = k.lamps;
         wallAhead(engine());
+        // Hidden until an offer, as on the HUD.
+        engine().find("Revive")->setActive(false);
+        engine().find("ReviveBG")->setActive(false);
         tick();
         ASSERT_TRUE(Controller::lifesave);
         EXPECT_FALSE(Controller::die);
-        EXPECT_TRUE(engine().find("Revive")->activeSelf() && engine().find("ReviveBG")->activeSelf());
         PauseMenuState::Pause = true;  // the HUD holds the run while the offer is up
+        // The crash's beat comes first: the button shows after it, and the offer's 4 s run from
+        // then.
+        tick(static_cast<int>(CrashBeat::kLength / kDt) - 1);
+        EXPECT_FALSE(engine().find("Revive")->activeSelf()) << "the offer came before the beat was over";
+        tick();
+        EXPECT_TRUE(engine().find("Revive")->activeSelf() && engine().find("ReviveBG")->activeSelf());
         tick(static_cast<int>(2.0f / kDt));
         EXPECT_FALSE(Controller::die) << "the offer waits 4 s";
         if (k.press) {
