@@ -38,8 +38,12 @@ protected:
     // An advert covering the screen is closed with its X, as a player closes it.
     void closeAdvert() {
         if (!HouseAdNetwork::get().covering()) return;
+        // The tap runs frames, which may add or drop root objects (a crash's effect ends): the
+        // view is found first.
+        std::string view;
         for (const auto& root : engine().scene().roots())
-            if (root->getComponent<HouseAdView>()) tapObject(root->name() + "/Cover/Card/Close");
+            if (root->getComponent<HouseAdView>()) view = root->name();
+        if (!view.empty()) tapObject(view + "/Cover/Card/Close");
     }
     static bool red(const std::array<int, 3>& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }
 };

@@ -81,8 +81,10 @@ TEST_F(RunPowerUpShotTest, ALampOffersAReviveAndWithoutItTheRunIsLost) {
     placeAhead("blocks", 1.4f);
     engine().runFrames(20);
     ASSERT_TRUE(ControllerState::lifesave);
-    EXPECT_TRUE(hero->saveButton->activeInHierarchy());
     EXPECT_TRUE(PauseMenuState::Pause);
+    // The crash's beat first, then the offer.
+    engine().runFrames(static_cast<int>(60 * CrashBeat::kLength));
+    EXPECT_TRUE(hero->saveButton->activeInHierarchy());
     keep("revive-offer");
     // Nobody presses it: 4 s later the run is lost, the results follow 2.5 s after.
     engine().runFrames(60 * 7);
