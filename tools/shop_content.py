@@ -15,7 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import outfit_content as outfit  # noqa: E402
+import shop_signs  # noqa: E402
 from contentlib.writing import write_json  # noqa: E402
+from power_up_icons import icon_path  # noqa: E402
 from power_ups import in_order  # noqa: E402
 from ui_content import (COIN, CREAM, GOLD, GOLD_DARK, INDIGO, PANEL, ROUND, RUBY, SHADE, TEAL, WHITE,  # noqa: E402
                         button, call, fill_parent, image_comp, label, rect, shadowed_label, text_comp, ui)
@@ -30,9 +32,10 @@ GREEN = [0.16, 0.58, 0.22, 1]
 OPAQUE_PANEL = PANEL[:3] + [1.0]
 BOTTOM = 62  # the controls stand clear of the advert banner along the bottom edge
 
-# (row, caption, bar field, caption field, operation) of each power-up's upgrade, top down
+# (tag, row, caption, bar field, caption field, operation) of each power-up's upgrade, top down
 # (power_ups.py).
-UPGRADES = [p["shop"] for p in in_order("shop")]
+UPGRADES = [(p["tag"],) + p["shop"] for p in in_order("shop")]
+MESSAGE = BOX + "/Message"    # what a press could not buy
 
 
 def _obj(name, pos=None, rot=None, scale=None, active=None, comps=None, children=None):
@@ -122,28 +125,45 @@ def arrow(name, caption, anchor, pos, operation):
 def wardrobe_card():
     # The card hides the hint under it: the hint shows at the entry position only, where the
     # card is hidden.
+    w = BOX + "/WardrobeTab"
     card = ui("Card", fill_parent(), [image_comp(OPAQUE_PANEL, ROUND)])
+    # The price or the state, with its sign on the left (PriceSign centres the two together).
     price = ui("Price", rect((0.5, 1), (0, -66), (320, 38)), [], children=[
         ui("Coast", fill_parent(), [text_comp("", 30, CREAM)]),
+        ui("Sign", rect((0.5, 0.5), (0, 0), (32, 32), pivot=(1, 0.5)), [image_comp(WHITE, COIN, raycastTarget=False)]),
     ])
     buy = button("BuyButton", "Buy", SHOP, "Buy", (0.5, 0), (0, 12), (250, 66), GREEN, font=34, component="CharBuy",
-                 caption_name="BuyBut")
+                 caption_name="BuyBut", calls=[call(w, "Pressed", "PriceSign")])
+    unlock = shadowed_label("UnlockHint", "Finish every mission to unlock", (0.5, 0), (0, 22), (480, 48), 26, CREAM)
+    unlock["active"] = False
     hint = shadowed_label("Hint", "Swipe to turn the hero, tap > to choose", (0.5, 0), (0, 70), (500, 40), 24, WHITE)
-    return ui("WardrobeTab", rect((0.5, 0), (0, BOTTOM), (508, 176), pivot=(0.5, 0)), [], children=[
+    sign = {"type": "PriceSign", "shop": SHOP, "price": w + "/Price/Coast", "centred": True, "sign": w + "/Price/Sign",
+            "coinSprite": COIN, "ownedSprite": shop_signs.OWNED, "wornSprite": shop_signs.WORN,
+            "lockedSprite": shop_signs.LOCKED, "face": w + "/BuyButton/Face", "lip": w + "/BuyButton/Lip", "caption": w + "/BuyButton/BuyBut",
+            "unlockHint": w + "/UnlockHint", "message": MESSAGE}
+    return ui("WardrobeTab", rect((0.5, 0), (0, BOTTOM), (508, 176), pivot=(0.5, 0)), [sign], children=[
         hint, card,
         shadowed_label("ItemName", "", (0.5, 1), (0, -26), (490, 46), 34, GOLD),
-        price, buy])
+        price, buy, unlock])
 
 
-def upgrade_row(i, row, caption, bar_field, caption_field, op):
+def upgrade_row(i, tag, row, caption, bar_field, caption_field, op):
+    """A power-up's row: its picture, name, level bar, the next level's price with a coin, and
+    the button that buys it."""
     y = -52 - i * 60
-    return ui(row, rect((0.5, 1), (0, y), (480, 56), pivot=(0.5, 1)), [image_comp([0, 0, 0, 0.3], ROUND)], children=[
-        label("Name", caption, (0, 1), (14, -2), (220, 28), 22, CREAM, "left", pivot=(0, 1)),
-        label("Caption", "Upgrede 750", (1, 1), (-92, -2), (200, 28), 22, GOLD, "right", pivot=(1, 1)),
-        ui("Bar", rect((0, 0), (14, 8), (360, 16), pivot=(0, 0)), [
+    path = BOX + "/UpgradesTab/" + row
+    sign = {"type": "PriceSign", "powerUp": tag, "shop": SHOP, "price": path + "/Caption", "sign": path + "/Sign",
+            "coinSprite": COIN, "face": path + "/Up/Face", "lip": path + "/Up/Lip", "caption": path + "/Up/Caption", "message": MESSAGE}
+    return ui(row, rect((0.5, 1), (0, y), (480, 56), pivot=(0.5, 1)), [image_comp([0, 0, 0, 0.3], ROUND), sign], children=[
+        ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, icon_path(tag), raycastTarget=False)]),
+        label("Name", caption, (0, 1), (62, -2), (200, 28), 22, CREAM, "left", pivot=(0, 1)),
+        label("Caption", "Upgrede 750", (1, 1), (-118, -2), (190, 28), 22, GOLD, "right", pivot=(1, 1)),
+        ui("Sign", rect((1, 1), (-88, -3), (26, 26), pivot=(1, 1)), [image_comp(WHITE, COIN, raycastTarget=False)]),
+        ui("Bar", rect((0, 0), (62, 8), (318, 16), pivot=(0, 0)), [
             {"type": "Scrollbar", "value": 0, "size": 0, "interactable": False,
              "backgroundColor": [0.08, 0.04, 0.02, 0.9], "handleColor": GOLD}]),
-        button("Up", "+", SHOP, op, (1, 0.5), (-12, 0), (64, 46), TEAL, font=38, component="CharBuy"),
+        button("Up", "+", SHOP, op, (1, 0.5), (-12, 0), (64, 46), TEAL, font=38, component="CharBuy",
+               calls=[call(path, "Pressed", "PriceSign")]),
     ])
 
 
@@ -152,6 +172,13 @@ def upgrades_card():
     return ui("UpgradesTab", rect((0.5, 0), (0, BOTTOM), (508, 60 + 60 * len(UPGRADES)), pivot=(0.5, 0)), [image_comp(OPAQUE_PANEL, ROUND)], children=[
         label("Title", "Power-ups last longer", (0.5, 1), (0, -24), (480, 36), 28, GOLD),
     ] + rows, active=False)
+
+
+def message():
+    """What a press could not buy, above the cards for a moment (ShopMessage)."""
+    return ui("Message", rect((0.5, 0), (0, BOTTOM + 330), (470, 58)), [image_comp([0.1, 0.04, 0.02, 0.9], ROUND),
+              {"type": "ShopMessage", "caption": MESSAGE + "/Caption"}], active=False, children=[
+        ui("Caption", fill_parent(8), [text_comp("", 28, CREAM)])])
 
 
 def shop_panel_children():
@@ -174,7 +201,7 @@ def shop_panel_children():
     back = button("Back", "Back", MENU, "GoBack", (0, 1), (80, -46), (136, 62), INDIGO, font=28,
                   calls=[call(SHOP, "BackedGo", "CharBuy")], show=["MainCamera", MENU + "/Title"], hide=["ShopCamera"])
     turntable = ui("Turntable", fill_parent(), [{"type": "CharRotate", "Player": HERO}])
-    return [turntable, steps, wardrobe_card(), upgrades_card(), clothes, powerups, back]
+    return [turntable, steps, wardrobe_card(), upgrades_card(), clothes, powerups, back, message()]
 
 
 def char_buy():
@@ -186,7 +213,7 @@ def char_buy():
          "butLeft": BOX + "/Steps/Left", "butRight": BOX + "/Steps/Right",
          "imButton": w + "/Card", "BuyButton": w + "/BuyButton", "BuyBut": w + "/BuyButton/BuyBut",
          "coast": w + "/Price/Coast", "itemName": w + "/ItemName"}
-    for row, _, bar, caption, _ in UPGRADES:
+    for _, row, _, bar, caption, _ in UPGRADES:
         c[bar] = BOX + "/UpgradesTab/%s/Bar" % row
         c[caption] = BOX + "/UpgradesTab/%s/Caption" % row
     return {"name": SHOP, "components": [c]}
@@ -194,6 +221,7 @@ def char_buy():
 
 def write_assets():
     outfit.write_assets()
+    shop_signs.write_sign_textures()
     for name, data in clips().items():
         write_json("clips/%s.json" % name, data)
 

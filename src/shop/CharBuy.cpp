@@ -213,10 +213,14 @@ void CharBuy::refreshUpgrade(const PowerUp& u) {
     }
 }
 
+int CharBuy::nextLevelPrice(int level) {
+    return level >= 0 && level < kTopLevel ? kNextPrice[static_cast<size_t>(level)] : 0;
+}
+
 void CharBuy::buyLevel(const PowerUp& u) {
     const int level = this->*u.shopLevel;
     if (level < 0 || level >= kTopLevel) return;
-    const int price = kNextPrice[static_cast<size_t>(level)];
+    const int price = nextLevelPrice(level);
     if (money < price) return;
     SPrefs::SetInt(u.levelKey, level + 1);
     SPrefs::SetInt(SaveKeys::acoin, money - price);

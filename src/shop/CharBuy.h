@@ -97,6 +97,8 @@ public:
     // A power-up's upgrade button (the operations MagnetUp, KoverUp, BotUp, DoubleUp): its
     // next level, when the purse pays for it.
     void buyLevel(const PowerUp& p);
+    // The price of the level after `level` (0 to 4), or 0 when there is none to buy.
+    static int nextLevelPrice(int level);
 
 private:
     void refreshUpgrades();

@@ -6,6 +6,10 @@
 #include "shop/CharBuy.h"
 #include "shop/CharRotate.h"
 #include "shop/ItemsOn.h"
+#include "shop/PriceSign.h"
+#include "shop/ShopMessage.h"
+#include "scene/SceneObject.h"
+#include "ui/Image.h"
 #include "ui/Scrollbar.h"
 #include "ui/Text.h"
 
@@ -70,4 +74,22 @@ void registerShopTypes() {
         .field("GCostum", &ItemsOn::GCostum);
 
     r.add<CharRotate>("CharRotate").field("Player", &CharRotate::Player);
+
+    r.add<PriceSign>("PriceSign")
+        .field("powerUp", &PriceSign::powerUp)
+        .field("shop", &PriceSign::shop)
+        .field("price", &PriceSign::price)
+        .field("centred", &PriceSign::centred)
+        .field("sign", &PriceSign::sign)
+        .field("coinSprite", &PriceSign::coinSprite)
+        .field("ownedSprite", &PriceSign::ownedSprite)
+        .field("wornSprite", &PriceSign::wornSprite)
+        .field("lockedSprite", &PriceSign::lockedSprite)
+        .field("face", &PriceSign::face)
+        .field("lip", &PriceSign::lip)
+        .field("caption", &PriceSign::caption)
+        .field("unlockHint", &PriceSign::unlockHint)
+        .field("message", &PriceSign::message)
+        .op("Pressed", &PriceSign::Pressed);
+    r.add<ShopMessage>("ShopMessage").field("caption", &ShopMessage::caption).field("seconds", &ShopMessage::seconds).range(0.5, 10);
 }
