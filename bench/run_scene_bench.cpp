@@ -293,6 +293,9 @@ int main(int argc, char** argv) {
             std::printf("quality %d (%s), %d renderers in %d draws of %d triangles, %d lights\n", QualitySettings::qualityLevel(),
                         QualitySettings::current().name.c_str(), render.stats().renderers, render.stats().drawCalls, render.stats().triangles,
                         render.stats().lights);
+            if (render.stats().shadowCasters > 0)
+                std::printf("  sun's shadow map %d texels a side: %d casters, %d triangles\n", QualitySettings::current().shadowResolution,
+                            render.stats().shadowCasters, render.stats().shadowTriangles);
             std::printf("  drawn frame: median %.3f ms (%.0f fps), p99 %.3f ms, max %.3f ms; %.2f x empty; CPU of all threads %.2f ms a frame\n",
                         t.median(), 1000.0 / t.median(), t.percentile(0.99), t.max(), t.median() / empty, cpuPerFrame);
             // The same frames with every fragment counted instead of shaded.

@@ -347,6 +347,49 @@ TEST_F(RenderWindowTest, EachLitLightAddsToALitFace) {
     }
 }
 
+// The sun's shadow: a shape of each kind held over a wide lit box (a cart's top, seen from above)
+// darkens part of that top at the levels with a shadow map, however round its mesh; the levels
+// without one leave the top evenly lit (there the patches of shade under things stand in for it).
+TEST_F(RenderWindowTest, EveryShapeShadesTheTopBelowItAtTheShadowLevels) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "rotation": [70, 20, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+        {"name": "Top", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
+        {"name": "Shape", "position": [0.6, 2.5, 0.6],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_lit.json"}]}]})",
+                  "shade on a top");
+    MeshRenderer* shape = engine().find("Shape")->getComponent<MeshRenderer>();
+    // The top's grey pixels (the red shape and what blends with it left out) and how many of
+    // them are far darker than the top's lit part.
+    auto shaded = [&] {
+        const Shot s = frame();
+        std::vector<float> grey;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const Vec3 c = s.at(x, y);
+                if (std::abs(c.x - c.y) < 6 && std::abs(c.y - c.z) < 6) grey.push_back(c.y);
+            }
+        if (grey.size() < 1000) return -1;
+        std::sort(grey.begin(), grey.end());
+        const float lit = grey[grey.size() * 9 / 10];
+        return static_cast<int>(std::count_if(grey.begin(), grey.end(), [&](float g) { return g < lit * 0.6f; }));
+    };
+    for (const char* mesh : {"box", "sphere", "capsule", "cylinder", "cone"}) {
+        shape->mesh = mesh;
+        for (int level = 1; level <= 5; ++level) {
+            QualitySettings::setQualityLevel(level);
+            const int n = shaded();
+            if (level >= 3) {  // Good, Beautiful and Fantastic
+                EXPECT_GT(n, 2000) << mesh << " at level " << level;
+                EXPECT_GT(render_->stats().shadowCasters, 1) << "the top and the shape, at level " << level;
+            } else {
+                EXPECT_EQ(n, 0) << mesh << " at level " << level;
+                EXPECT_EQ(render_->stats().shadowCasters, 0);
+            }
+        }
+    }
+}
+
 // The whole program: the sample street is drawn, and --screenshot writes it.
 TEST(RenderProcessTest, ScreenshotOfTheSampleScene) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";

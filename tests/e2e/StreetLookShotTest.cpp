@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,12 +175,21 @@ TEST(StreetLookShotTest, EveryObstacleKindStandsApartFromTheRoadInGrey) {
 }
 
 // Where two blocks meet, a crack a pixel wide let the next road's dark end show through: a row
-// across the road darker than the rows just above and below it.
+// across the road darker than the rows just above and below it. The sun's shadow of a rope or a
+// rod across the street is a dark row too, so the levels are shot with their shadow maps off
+// (everything else about them as it is).
 TEST(StreetLookShotTest, NoDarkRowCrossesTheRoadWhereBlocksMeet) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
     TempDir dir;
+    const fs::path content = dir.path() / "no-shadow-map";
+    fs::copy(EngineFixture::sourceContentDir(), content, fs::copy_options::recursive);
+    {
+        json quality = json::parse(std::ifstream(content / "quality.json"));
+        for (json& level : quality["levels"]) level.erase("shadowResolution");
+        std::ofstream(content / "quality.json") << quality.dump();
+    }
     for (int quality : {0, 2, 3, 5}) {  // the crack showed from level 2 up, where the picture is full size
-        const WindowShot s = take(dir.path(), "q" + std::to_string(quality), {5, 700}, quality, nullptr);
+        const WindowShot s = take(dir.path(), "q" + std::to_string(quality), {5, 700}, quality, &content);
         ASSERT_FALSE(s.empty());
         auto sand = [&](int x, int y) {
             const WindowShot::Colour c = s.at(x, y);
@@ -203,32 +213,61 @@ TEST(StreetLookShotTest, NoDarkRowCrossesTheRoadWhereBlocksMeet) {
     }
 }
 
-// The hero's shade on the road: two seconds into a run without the bot he runs down the middle
-// lane, his feet near the foot of the 540 x 960 picture; the road just right of his legs (inside
-// his shade) is darker than the road a little further right, in the same rows.
+// The hero's shade on the road at every level above the lowest: the patch under his feet where
+// there is no shadow map, the sun's shadow of his figure where there is. One second into a run
+// without the bot he runs down the middle lane, his feet near the foot of the 540 x 960
+// picture; the same moment with a hero who casts nothing (no patch, no renderer casting) shows
+// the road as it would be without his shade. Below and beside his feet the road is darker in
+// the first picture, and nowhere far from him does it change.
 TEST(StreetLookShotTest, TheHeroCastsAShadeOnTheRoadAtEveryLevel) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
     TempDir dir;
-    for (int quality = 1; quality <= 5; ++quality) {
-        const fs::path file = dir.path() / ("hero" + std::to_string(quality) + ".png");
-        const fs::path data = dir.path() / ("data" + std::to_string(quality));
-        fs::create_directories(data);
-        const GameRun r = runGame({"--scene", "game", "--seed", "7", "--frames", "120", "--fixed-dt", "0.0166667", "--quality",
-                                   std::to_string(quality), "--data-dir", data.string(), "--screenshot", file.string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        const WindowShot s = WindowShot::load(file);
-        ASSERT_EQ(s.width, 540);
-        ASSERT_EQ(s.height, 960);
-        auto mean = [&](int x0, int x1) {
-            double sum = 0;
-            int n = 0;
-            for (int y = 825; y < 875; ++y)
-                for (int x = x0; x < x1; ++x, ++n) sum += luminance(s.at(x, y));
-            return sum / n;
+    const fs::path content = dir.path() / "no-shade";
+    fs::copy(EngineFixture::sourceContentDir(), content, fs::copy_options::recursive);
+    {
+        json scene = json::parse(std::ifstream(content / "scenes" / "game.json"));
+        std::function<void(json&)> castNothing = [&](json& node) {
+            if (node.contains("children")) {
+                json kept = json::array();
+                for (json& ch : node["children"])
+                    if (ch.value("name", "") != "Shadow") kept.push_back(ch);
+                node["children"] = kept;
+                for (json& ch : node["children"]) castNothing(ch);
+            }
+            if (node.contains("components"))
+                for (json& c : node["components"])
+                    if (c.value("type", "") == "MeshRenderer") c["castShadows"] = false;
         };
-        const double under = mean(305, 340), beside = mean(420, 470);
-        EXPECT_GT(beside - under, 15.0) << "quality " << quality << ": under him " << under << ", beside him " << beside << " in "
-                                        << s.file;
+        for (json& o : scene["objects"])
+            if (o.value("name", "") == "Hero") castNothing(o);
+        std::ofstream(content / "scenes" / "game.json") << scene.dump();
+    }
+    for (int quality = 1; quality <= 5; ++quality) {
+        auto shot = [&](const std::string& name, const fs::path* from) {
+            const fs::path file = dir.path() / (name + std::to_string(quality) + ".png");
+            const fs::path data = dir.path() / ("data-" + name + std::to_string(quality));
+            fs::create_directories(data);
+            std::vector<std::string> args{"--scene", "game", "--seed", "7", "--frames", "60", "--fixed-dt", "0.0166667", "--quality",
+                                          std::to_string(quality), "--data-dir", data.string(), "--screenshot", file.string()};
+            if (from) args.insert(args.end(), {"--content-dir", from->string()});
+            const GameRun r = runGame(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            return WindowShot::load(file);
+        };
+        const WindowShot with = shot("hero", nullptr), without = shot("no-shade", &content);
+        ASSERT_EQ(with.width, 540);
+        ASSERT_EQ(with.height, 960);
+        ASSERT_EQ(without.width, 540);
+        // Pixels darker by a clear step: below and beside his feet (x 120..420 from row 780 down)
+        // and in the upper half of the picture, far from him.
+        auto darkened = [&](int x0, int x1, int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) n += luminance(without.at(x, y)) - luminance(with.at(x, y)) > 25.0;
+            return n;
+        };
+        EXPECT_GT(darkened(120, 420, 780, 960), 2000) << "quality " << quality << ": " << with.file << " against " << without.file;
+        EXPECT_LT(darkened(0, 540, 0, 480), 50) << "quality " << quality << ": " << with.file << " against " << without.file;
     }
 }
 

@@ -66,7 +66,8 @@ void DrawList::build(const View& v, shaders::Variant variant, GpuResources& gpu)
         for (const Known& k : known)
             if (k.textured == textured && *k.shader == mat.shader) return k.program;
         variant.textured = textured;
-        ShaderProgram* prog = gpu.program(mat.shader, variant);
+        // With the sun's shadow map the patches of shade that stand in for it are left out.
+        ShaderProgram* prog = variant.shadowSoftness > 0 && mat.shader == "shadow" ? nullptr : gpu.program(mat.shader, variant);
         known.push_back({&mat.shader, textured, prog});
         return prog;
     };

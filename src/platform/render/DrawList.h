@@ -61,7 +61,8 @@ public:
     // A round shape is drawn at a coarser level of detail while its outline moves by at most
     // this much (pixels of the 3D pass's target) for it.
     static constexpr float kMaxOutlineErrorPixels = 0.5f;
-    // `variant` carries the frame's quality and debug choices; the texture flag is set per material.
+    // `variant` carries the frame's quality and debug choices; the texture flag is set per
+    // material. With a shadow map (variant.shadowSoftness) the "shadow" patches are not drawn.
     void build(const View& v, shaders::Variant variant, GpuResources& gpu);
 
     const std::vector<DrawBatch>& batches() const { return batches_; }

@@ -70,6 +70,7 @@ std::unique_ptr<GpuMesh> GpuResources::upload(const MeshData& data) {
     glBindVertexArray(0);
     m->indexCount = static_cast<int>(data.indices.size());
     m->radius = data.radius;
+    for (const MeshVertex& v : data.vertices) m->halfExtent = glm::max(m->halfExtent, glm::abs(v.position));
     return m;
 }
 
@@ -77,8 +78,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
     const std::string name = Material::knownShader(shader) ? shader : "lit";
     if (name != shader && warned_.insert("shader:" + shader).second)
         Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
-    const std::string key = fmt::format("{}/{}{}{}d{}p{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
-                                        variant.dirLights, variant.pointLights, variant.overdraw ? "o" : "");
+    const std::string key = fmt::format("{}/{}{}{}d{}p{}s{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
+                                        variant.dirLights, variant.pointLights, variant.shadowSoftness, variant.overdraw ? "o" : "");
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     std::string error;
     const GLuint vs = shaders::compileStage(GL_VERTEX_SHADER, shaders::vertexSource(name, variant), error);
@@ -123,5 +124,9 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
     p->qOffset = loc("_QOffset");
     p->dist = loc("_Dist");
     p->countStep = loc("uCountStep");
+    p->shadowMap = loc("uShadowMap");
+    p->shadowMatrix = loc("uShadowMatrix");
+    p->shadowBias = loc("uShadowBias");
+    p->shadowSpread = loc("uShadowSpread");
     return (programs_[key] = std::move(p)).get();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/Shaders.h"
+#include "scene/Math.h"
 
 struct MeshData;
 
@@ -16,6 +17,7 @@ struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
     float radius = 0;  // of the bounding sphere about the origin
+    Vec3 halfExtent{0.0f};  // of the bounding box about the origin
     float outlineError = 0;     // how far its outline strays from the true round one (Mesh::levels)
     GpuMesh* coarser = nullptr;  // the shape's next level of detail, null for the coarsest
     GpuMesh() = default;
@@ -31,6 +33,7 @@ struct ShaderProgram {
     int view = -1, proj = -1, color = -1, tex = -1, ambient = -1, fogColor = -1, fog = -1, eye = -1;
     int dirToLight = -1, dirColor = -1, pointPosRange = -1, pointColor = -1;
     int qOffset = -1, dist = -1, countStep = -1;
+    int shadowMap = -1, shadowMatrix = -1, shadowBias = -1, shadowSpread = -1;
     ShaderProgram() = default;
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

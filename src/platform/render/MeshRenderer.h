@@ -16,7 +16,7 @@ public:
     std::string mesh = "box";             // "box", "sphere", "cylinder", "capsule", "cone", "plane"
     std::shared_ptr<Material> material;   // null: the default white lit material
     Vec4 color{1.0f};                     // this renderer's own tint, times the material colour
-    bool castShadows = true;              // kept for content; the drawing pass has no shadow maps
+    bool castShadows = true;              // drawn into the sun's shadow map (levels that have one; opaque lit materials only)
 
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other);

@@ -44,6 +44,14 @@ QualityLevel parseLevel(const nlohmann::json& j, size_t index) {
             q.vertexLighting = v.get<bool>();
         } else if (k == "drawDistance") {
             q.drawDistance = number(1.0f, 100000.0f);
+        } else if (k == "shadowResolution") {
+            const int n = static_cast<int>(number(0, 4096));
+            if (n != 0 && n < 256) throw std::runtime_error(where + ".shadowResolution: expected 0 or 256 to 4096");
+            q.shadowResolution = n;
+        } else if (k == "shadowSoftness") {
+            q.shadowSoftness = static_cast<int>(number(1, 3));
+        } else if (k == "shadowDistance") {
+            q.shadowDistance = number(1.0f, 1000.0f);
         } else {
             throw std::runtime_error(where + ": unknown key '" + k + "'");
         }

@@ -12,6 +12,15 @@ struct QualityLevel {
     int detail = 1;              // 0: flat diffuse, 1: smooth diffuse, 2: plus specular highlights
     bool vertexLighting = false; // ambient and directional light per vertex (point lights stay per pixel)
     float drawDistance = 150.0f; // world units: the far plane and the end of the fog
+    // The sun's shadow. 0: the soft patches of shade under things (the "shadow" shader) stand
+    // in for it; otherwise the side of the square shadow map in texels, 256 to 4096, and the
+    // patches are left out.
+    int shadowResolution = 0;
+    // How soft the shadow's edge is: 1 to 3, the width in texels over which it fades, plus one
+    // (1: one lookup of the map a pixel, blending 2 x 2 texels; 2 and 3: four lookups, blending
+    // 3 x 3 and 4 x 4).
+    int shadowSoftness = 1;
+    float shadowDistance = 40.0f;  // world units ahead of the eye the map covers; it fades out before
 };
 
 // The table of quality levels and the level in use. The table is read from content/quality.json

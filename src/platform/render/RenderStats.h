@@ -7,6 +7,8 @@ struct RenderStats {
     int drawCalls = 0;   // instanced draws (see DrawBatch)
     int triangles = 0;   // submitted by those draws, back faces included
     int lights = 0;      // lights used
+    int shadowCasters = 0;    // renderers drawn into the sun's shadow map (0 without one)
+    int shadowTriangles = 0;  // and their triangles
 };
 
 // What the debug view counts: fragments shaded by the 3D pass (those that pass the depth test in

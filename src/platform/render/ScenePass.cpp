@@ -30,6 +30,7 @@ void ScenePass::init() {
 
 void ScenePass::clear() {
     gpu_.clear();
+    shadowMap_.clear();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (scaledSampler_) glDeleteSamplers(1, &scaledSampler_);
     instanceBuffer_ = scaledSampler_ = 0;
@@ -40,24 +41,36 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
     stats_ = {};
     Camera* cam = Camera::main();
     const Vec4 bg = cam ? cam->background : Vec4(0.05f, 0.05f, 0.07f, 1.0f);
+    const QualityLevel& q = QualitySettings::current();
+    const float far = cam ? std::min(cam->farClip, q.drawDistance) : 1.0f;
+    const Mat4 view = cam ? cam->viewMatrix() : Mat4(1.0f);
+    const Mat4 proj = cam ? cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height), far) : Mat4(1.0f);
+    const Vec3 eye = cam ? cam->transform().position() : Vec3(0.0f);
+    if (cam) lights_.gather(eye, q);
+    const std::vector<Vec3>& dirTo = lights_.dirTo;
+    const std::vector<Vec3>& dirColor = lights_.dirColor;
+    const std::vector<Vec4>& pointPos = lights_.pointPos;
+    const std::vector<Vec3>& pointColor = lights_.pointColor;
+
+    // The sun's shadow map first, into its own framebuffer (the overdraw view counts the
+    // picture's fragments only, so it goes without).
+    bool shadows = false;
+    if (cam && q.shadowResolution > 0 && !dirTo.empty() && overdrawStep <= 0) {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        shadows = shadowMap_.draw({view, proj, cam->nearClip, dirTo[0]}, q, gpu_);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        stats_.shadowCasters = shadowMap_.casters();
+        stats_.shadowTriangles = shadowMap_.triangles();
+    }
+
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (overdrawStep > 0) glClearColor(0, 0, 0, 1);  // black: nothing shaded yet
     else glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
-
-    const QualityLevel& q = QualitySettings::current();
-    const float far = std::min(cam->farClip, q.drawDistance);
-    const Mat4 view = cam->viewMatrix();
-    const Mat4 proj = cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height), far);
-    const Vec3 eye = cam->transform().position();
-
-    lights_.gather(eye, q);
-    const std::vector<Vec3>& dirTo = lights_.dirTo;
-    const std::vector<Vec3>& dirColor = lights_.dirColor;
-    const std::vector<Vec4>& pointPos = lights_.pointPos;
-    const std::vector<Vec3>& pointColor = lights_.pointColor;
     stats_.lights = lights_.count();
 
     shaders::Variant variant;
@@ -66,6 +79,7 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
     variant.overdraw = overdrawStep > 0;
     variant.dirLights = static_cast<int>(dirTo.size());
     variant.pointLights = static_cast<int>(pointPos.size());
+    variant.shadowSoftness = shadows ? q.shadowSoftness : 0;
     drawList_.build({view, proj, eye, far, cam->nearClip, static_cast<float>(height)}, variant, gpu_);
     stats_.renderers = drawList_.renderers();
     if (drawList_.batches().empty()) return;
@@ -87,8 +101,17 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
     glCullFace(GL_BACK);
     // Meshes wind cross(b - a, c - a) outwards; in the left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    }
     glActiveTexture(GL_TEXTURE0);
     if (scaled) glBindSampler(0, scaledSampler_);
+    // The lookup is moved off a surface by one and a half texels along its normal and its
+    // depth by one, about as far as a texel's slope can reach on a face side-on to the sun.
+    const float shadowFadeStart = q.shadowDistance * 0.8f;
+    const Vec4 shadowBias(1.5f * shadowMap_.texelWorld(), shadowMap_.texelWorld() / shadowMap_.depthRange(), shadowFadeStart,
+                          1.0f / std::max(q.shadowDistance - shadowFadeStart, 1e-3f));
 
     ShaderProgram* bound = nullptr;
     bool blending = false;
@@ -114,6 +137,12 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
                 if (!pointPos.empty()) {
                     glUniform4fv(bound->pointPosRange, static_cast<GLsizei>(pointPos.size()), glm::value_ptr(pointPos[0]));
                     glUniform3fv(bound->pointColor, static_cast<GLsizei>(pointColor.size()), glm::value_ptr(pointColor[0]));
+                }
+                if (shadows && bound->shadowMap >= 0) {
+                    glUniform1i(bound->shadowMap, 1);
+                    glUniformMatrix4fv(bound->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMap_.textureMatrix()));
+                    glUniform4fv(bound->shadowBias, 1, glm::value_ptr(shadowBias));
+                    glUniform1f(bound->shadowSpread, 0.5f * static_cast<float>(q.shadowSoftness - 1) * shadowMap_.texel());
                 }
             }
         }
@@ -168,6 +197,11 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
         stats_.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
     }
     glBindVertexArray(0);
+    if (shadows) {  // the map is drawn into again next frame: never left bound where it is sampled
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (scaled) glBindSampler(0, 0);  // the screen pass and the UI sample with their textures' own filters
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

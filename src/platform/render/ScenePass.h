@@ -4,10 +4,12 @@
 #include "render/DrawList.h"
 #include "render/GpuResources.h"
 #include "render/RenderStats.h"
+#include "render/ShadowMap.h"
 
 // The 3D pass of a frame: the main camera's view of the mesh renderers, batched by the draw list
 // (opaque near to far, blended far to near), drawn instanced into the bound framebuffer, lit by
-// directional and point lights and fogged towards the far plane. Owns the meshes and programs
+// directional and point lights, shaded from the sun by its shadow map at the levels that have
+// one (ShadowMap, drawn first), and fogged towards the far plane. Owns the meshes and programs
 // on the GPU, the instance buffer and the per-frame lists (kept to reuse their storage).
 class ScenePass {
 public:
@@ -38,4 +40,5 @@ private:
     RenderStats stats_;
     FrameLights lights_;
     DrawList drawList_;
+    ShadowMap shadowMap_;
 };

@@ -9,14 +9,18 @@ std::string header(const std::string& name, const shaders::Variant& v) {
     std::string h = "#version 330 core\n";
     // "shadow" lies on the street: it bends with it and takes no light (a patch of shade).
     const bool lit = shaders::isLit(name);
+    const bool shadows = lit && v.shadowSoftness > 0 && !v.overdraw;
     if (shaders::bends(name)) h += "#define BEND 1\n";
     if (lit) h += "#define LIT 1\n";
-    if (v.vertexLighting) h += "#define VERTEX_LIGHT 1\n";
+    // The shadow darkens the sun's light pixel by pixel, so that light is not worked out per vertex.
+    const bool vertexLighting = v.vertexLighting && !shadows;
+    if (shadows) h += fmt::format("#define SHADOWS 1\n#define SHADOW_SOFTNESS {}\n", std::clamp(v.shadowSoftness, 1, 3));
+    if (vertexLighting) h += "#define VERTEX_LIGHT 1\n";
     if (v.textured) h += "#define TEXTURED 1\n";
     if (v.overdraw) h += "#define OVERDRAW 1\n";
     const int points = std::clamp(v.pointLights, 0, shaders::kMaxPoint);
     if (points > 0 && lit) h += "#define POINT_LIGHTS 1\n";
-    if (v.vertexLighting && points == 0 && v.detail < 2 && lit) h += "#define LIGHT_IN_VERTEX 1\n";
+    if (vertexLighting && points == 0 && v.detail < 2 && lit) h += "#define LIGHT_IN_VERTEX 1\n";
     h += fmt::format("#define DETAIL {}\n#define MAX_DIR {}\n#define MAX_POINT {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n", v.detail,
                      shaders::kMaxDirectional, shaders::kMaxPoint, std::clamp(v.dirLights, 0, shaders::kMaxDirectional), points);
     return h;
@@ -32,12 +36,13 @@ uniform vec3 uAmbient;
 uniform vec3 uDirToLight[MAX_DIR];
 uniform vec3 uDirColor[MAX_DIR];
 
-vec3 ambientAndDirectional(vec3 n) {
+// `sun`: how much of the first directional light (the sun) reaches the point, 0 in its shadow.
+vec3 ambientAndDirectional(vec3 n, float sun) {
     vec3 light = uAmbient;
 #if DETAIL >= 1
     light *= mix(0.55, 1.15, n.y * 0.5 + 0.5);  // sky above, ground below
 #endif
-    for (int i = 0; i < DIR_COUNT; ++i) light += uDirColor[i] * max(dot(n, uDirToLight[i]), 0.0);
+    for (int i = 0; i < DIR_COUNT; ++i) light += uDirColor[i] * (max(dot(n, uDirToLight[i]), 0.0) * (i == 0 ? sun : 1.0));
     return light;
 }
 #endif
@@ -75,6 +80,12 @@ out float vFog;   // 0 at the fog's start, 1 at its end, beyond them outside: li
 #if defined(LIT) && defined(VERTEX_LIGHT) && !defined(LIGHT_IN_VERTEX)
 out vec3 vLight;
 #endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;  // world to the map's texture coordinates and depth
+uniform vec4 uShadowBias;    // along the normal (world units), depth, fade start and 1 / its span (view depth)
+out vec3 vShadow;            // where the point lies in the map: linear in the world, so interpolating it is exact
+out float vShadowFade;       // 0 where the map's shadow is whole, 1 where it has faded out
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -90,10 +101,16 @@ void main() {
     vUv = aUv;
     vColor = uColor * iColor;
     vFog = (view.z - uFog.x) / max(uFog.y - uFog.x, 1e-3);
+#ifdef SHADOWS
+    // Looked up a little off the surface, towards its outside, so a face never shades itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowBias.x, 1.0)).xyz;
+    vShadow.z -= uShadowBias.y;
+    vShadowFade = (view.z - uShadowBias.z) * uShadowBias.w;
+#endif
 #ifdef LIGHT_IN_VERTEX
-    vColor.rgb *= ambientAndDirectional(normalize(vNormal));
+    vColor.rgb *= ambientAndDirectional(normalize(vNormal), 1.0);
 #elif defined(LIT) && defined(VERTEX_LIGHT)
-    vLight = ambientAndDirectional(normalize(vNormal));
+    vLight = ambientAndDirectional(normalize(vNormal), 1.0);
 #endif
 }
 )GLSL";
@@ -120,6 +137,27 @@ out vec4 fragColor;
 #ifdef OVERDRAW
 uniform float uCountStep;
 #endif
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;  // compared with the depth and blended over 2 x 2 texels by the sampler
+uniform float uShadowSpread;               // the lookups' distance from the point, in texture coordinates
+in vec3 vShadow;
+in float vShadowFade;
+
+// How much of the sun reaches this pixel. Each lookup already blends the answers of the four
+// nearest texels; four of them half a texel from the point cover 3 x 3 texels, a texel from it
+// 4 x 4 (their squares tile it), so the edge softens at the cost of four lookups either way.
+float sunLight() {
+#if SHADOW_SOFTNESS == 1
+    float lit = texture(uShadowMap, vShadow);
+#else
+    float lit = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-uShadowSpread, -uShadowSpread), vShadow.z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(uShadowSpread, -uShadowSpread), vShadow.z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(-uShadowSpread, uShadowSpread), vShadow.z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(uShadowSpread, uShadowSpread), vShadow.z)));
+#endif
+    return mix(lit, 1.0, clamp(vShadowFade, 0.0, 1.0));
+}
+#endif
 
 // The highlight's x^32 by five squarings: pow() is a log and an exp, which a software
 // rasteriser works out by series for every pixel.
@@ -144,17 +182,23 @@ void main() {
     vec3 rgb = base.rgb;
 #if defined(LIT) && !defined(LIGHT_IN_VERTEX)
     vec3 n = normalize(vNormal);
+#ifdef SHADOWS
+    // Faces turned away from the sun take none of it: only the others look it up.
+    float sun = DIR_COUNT > 0 && dot(n, uDirToLight[0]) > 0.0 ? sunLight() : 1.0;
+#else
+    float sun = 1.0;
+#endif
 #ifdef VERTEX_LIGHT
     vec3 light = vLight;
 #else
-    vec3 light = ambientAndDirectional(n);
+    vec3 light = ambientAndDirectional(n, sun);
 #endif
     vec3 specular = vec3(0.0);
 #if DETAIL >= 2
     vec3 toEye = normalize(uEye - vWorldPos);
     for (int i = 0; i < DIR_COUNT; ++i)
         if (dot(n, uDirToLight[i]) > 0.0)
-            specular += uDirColor[i] * pow32(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0)) * 0.25;
+            specular += uDirColor[i] * pow32(max(dot(n, normalize(uDirToLight[i] + toEye)), 0.0)) * (0.25 * (i == 0 ? sun : 1.0));
 #endif
 #ifdef POINT_LIGHTS
     for (int i = 0; i < POINT_COUNT; ++i) {
@@ -175,6 +219,24 @@ void main() {
 }
 )GLSL";
 }  // namespace
+
+namespace {
+constexpr const char* kDepthVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)); }
+)GLSL";
+constexpr const char* kDepthFragment = R"GLSL(#version 330 core
+void main() {}
+)GLSL";
+}  // namespace
+
+std::string shaders::depthVertexSource() { return kDepthVertex; }
+std::string shaders::depthFragmentSource() { return kDepthFragment; }
 
 bool shaders::isLit(const std::string& name) { return name != "unlit" && name != "shadow"; }
 bool shaders::bends(const std::string& name) { return name == "bend" || name == "shadow"; }

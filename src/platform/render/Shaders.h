@@ -26,6 +26,10 @@ struct Variant {
     int dirLights = 1;    // up to kMaxDirectional
     int pointLights = 0;  // up to kMaxPoint
     bool overdraw = false;  // debug view: every shaded fragment adds uCountStep, nothing else
+    // The sun's shadow map: 0 without one, else how soft its edge is (QualityLevel::
+    // shadowSoftness). The first directional light is the sun; with a map its light is worked
+    // out per pixel whatever vertexLighting says.
+    int shadowSoftness = 0;
 };
 // Whether a shader takes the lights ("unlit" and "shadow" do not) and whether it bends with the
 // street ("bend", and "shadow", the shade that lies on it).
@@ -33,6 +37,9 @@ bool isLit(const std::string& shaderName);
 bool bends(const std::string& shaderName);
 std::string vertexSource(const std::string& shaderName, const Variant& variant);
 std::string fragmentSource(const std::string& shaderName, const Variant& variant);
+// The shadow map's depth pass: the casters' depth as the sun sees them, nothing else.
+std::string depthVertexSource();
+std::string depthFragmentSource();
 constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = 8;
 }  // namespace shaders
