@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from contentlib.meshes import write_meshes  # noqa: E402
 from contentlib.objects import obj, template_ref  # noqa: E402
 from contentlib.writing import CONTENT, write_json  # noqa: E402
 from run_models import guard_model, hero_model  # noqa: E402
@@ -270,6 +271,7 @@ def main():
     for name in AREA_MODULES:
         area_module(name).extend_menu(scene)
     write_json("scenes/menu.json", {"objects": scene.roots}, number_rows=True)
+    write_meshes()  # the same figures as the run's, made the same way
     write_json("scenes/loading.json", loading_scene(), number_rows=True)
     write_json("store.json", {"storeHost": STORE_HOST})
     write_json("build.json", {"scenes": ["menu", "loading", "game", "sample"]})

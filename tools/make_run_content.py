@@ -5,6 +5,7 @@
   content/clips/*.json          the hero's, the guard's and the props' clips
   content/templates/...         track blocks, pick-ups and effects
   content/scenes/game.json      the run scene
+  content/meshes/*.json         the hero's and the guard's rounded parts
 
 Run it again after changing the street: python3 tools/make_run_content.py
 The layout is drawn from a fixed seed, so the output only changes when the tools do.
@@ -24,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import outfit_content  # noqa: E402
 import scenery_content  # noqa: E402
+from contentlib.meshes import write_meshes  # noqa: E402
 from contentlib.writing import CONTENT, write_json  # noqa: E402
 from run_blocks import make_block  # noqa: E402
 from run_clips import CLIPS, HERO_CLIPS  # noqa: E402
@@ -67,6 +69,7 @@ def main():
         blocks.append(block["name"])
         print("%s: %d objects" % (block["name"], count(block)))
     write("scenes/game.json", game_scene(blocks))
+    write_meshes()
     print("run content written to", CONTENT)
 
 

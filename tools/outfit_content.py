@@ -30,8 +30,9 @@ TEXTURES = {
 }
 # The parts of the hero's model that wear the costume. The first renderer under the model must be
 # one of them: the components put the costume texture on that renderer's (shared) material.
-# The vest lies over the chest: in its own red it would show over every costume.
-CLOTHING = ("Pelvis", "Chest", "Vest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
+CLOTHING = ("Pelvis", "Chest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
+# The hair the hero shows under his caps (tools/run_models.py makes it with his head).
+HAIR_MESH = "meshes/hero_hair.json"
 
 CAP_NAMES = ["Red small cap", "White prince cap", "Colored cap", "Sultan cap", "Rastaman cap",
              "Sultan guard cap", "Sultan cap Prime"]
@@ -154,19 +155,17 @@ def _first_renderer(node):
 
 def dress(model):
     """The clothing parts of the hero's model take the costume material; the turban gives way
-    to hair, so the caps sit on the head."""
+    to his hair, so the caps sit on the head."""
     for name in CLOTHING:
         part = find(model, name)
         if part:
             part["components"][0]["material"] = COSTUME
     head = find(model, "Head")
     if head:
-        turban = find(head, "Turban")
-        if turban:
-            turban["components"][0]["material"] = MAT["hair"]
-            turban["position"] = r3((0, 0.045, -0.02))
-            turban["scale"] = r3((0.32, 0.24, 0.32))
-        head["children"] = [c for c in head.get("children", []) if c.get("name") != "TurbanTop"]
+        kids = head.get("children", [])
+        at = next((i for i, c in enumerate(kids) if c.get("name") == "Turban"), None)
+        if at is not None:
+            kids[at] = obj("Hair", pos=(0, -0.005, -0.004), comps=[objects.renderer(HAIR_MESH, MAT["hair"])])
     first = _first_renderer(model)
     if not first or first.get("material") != COSTUME:
         raise SystemExit("outfit_content: the first renderer of the hero's model must wear the costume "

@@ -52,6 +52,7 @@ M = {
     # the hero
     "skin": material("skin", (0.85, 0.62, 0.45), shader="lit"),
     "vest": material("vest", (0.75, 0.12, 0.15), shader="lit"),
+    "hair": material("hair", (0.16, 0.1, 0.06), shader="lit"),
     "shirt": material("shirt", (0.95, 0.92, 0.85), shader="lit"),
     "trousers": material("trousers", (0.3, 0.25, 0.55), shader="lit"),
     "sash": material("sash", (0.95, 0.75, 0.2), shader="lit"),
@@ -65,6 +66,7 @@ M = {
     "guard_trousers": material("guard_trousers", (0.9, 0.85, 0.7), shader="lit"),
     "guard_helmet": material("guard_helmet", (0.7, 0.7, 0.75), shader="lit"),
     "guard_beard": material("guard_beard", (0.1, 0.08, 0.06), shader="lit"),
+    "guard_turban": material("guard_turban", (0.93, 0.9, 0.82), shader="lit"),
     "scimitar": material("scimitar", (0.85, 0.85, 0.9), shader="lit"),
     # pick-ups
     "gold": material("gold", (1, 1, 1), "gold.png", shader="lit"),

@@ -1,62 +1,258 @@
-"""The hero's and the guard's figures, built from primitive shapes; the menu's street shows
-them too."""
-from contentlib.objects import obj, shape
+"""The hero's and the guard's figures, from rounded parts made here (contentlib.meshes: lathed
+heads, limbs and turbans, bevelled torsos); the menu's street shows them too.
+
+The joints are what the clips move, and stay where they were: Model, Model/Hips, Hips/Torso,
+Torso/ArmL and ArmR (at the shoulders), Hips/LegL and LegR (at the hips), Torso/Head. Each body
+part hangs from its joint; a joint's own pose is the clips'."""
+from contentlib.meshes import mesh, part, smooth
+from contentlib.objects import obj, renderer, shape
 from run_materials import M
 
 HIPS_Y = 0.95
+GUARD_HIPS_Y = 1.0
 
 
-def limb(name, pivot, length, width, mat, foot_mat=None, rot=None):
-    """A limb hanging down from its pivot (a shoulder or a hip)."""
-    ch = [shape(name + "Mesh", "capsule", mat, (0, -length / 2, 0), (width, length / 2, width))]
-    if foot_mat:
-        ch.append(shape(name + "Foot", "box", foot_mat, (0, -length + 0.02, 0.06), (width * 1.1, 0.08, width * 1.8)))
-    return obj(name, pos=pivot, rot=rot, children=ch)
+def piece(name, mesh_path, mat, pos=None, rot=None):
+    """A part drawn with a made mesh at its true size."""
+    return obj(name, pos=pos, rot=rot, comps=[renderer(mesh_path, mat)])
+
+
+# ---------------------------------------------------------------- shared parts, scaled by `s`
+
+
+# The head's rings: an egg, a little narrower at the jaw, the face towards +z.
+_HEAD_LOW = [(-0.175, 0, 0, 0, 0.03), (-0.16, 0.06, 0.055, 0, 0.035), (-0.11, 0.105, 0.11, 0, 0.02)]
+_HEAD_HIGH = [(-0.04, 0.135, 0.14, 0, 0.006), (0.04, 0.145, 0.15, 0, 0), (0.11, 0.13, 0.14, 0, -0.005),
+              (0.155, 0.09, 0.1, 0, -0.01), (0.178, 0, 0, 0, -0.01)]
+
+
+def _head(name, s=1.0, jaw=1.0):
+    low = [(y, a * jaw, b, cx, cz) for y, a, b, cx, cz in _HEAD_LOW]
+    return mesh(name, part(smooth([_scaled(r, s) for r in low + _HEAD_HIGH], 3), tile=0.3))
+
+
+def _hair(name, grow=1.08):
+    """Hair: a cap over the crown, the head's top a little larger, from a hairline above the
+    brows; and a fall over the back of the head down to the nape, inside the head at the front."""
+    crown = [(0.07, 0.142, 0.148, 0, 0.0)] + _HEAD_HIGH[2:]
+    back = [(-0.13, 0.075, 0.06, 0, -0.075), (-0.09, 0.12, 0.095, 0, -0.06), (0.0, 0.15, 0.115, 0, -0.045),
+            (0.09, 0.138, 0.1, 0, -0.04)]
+    return mesh(name, [part(smooth([(y * grow, a * grow, b * grow, cx, cz) for y, a, b, cx, cz in crown], 3), tile=0.2),
+                       part(smooth(back, 2), tile=0.2)])
+
+
+def _scaled(r, s):
+    return tuple(v * s for v in r)
+
+
+def _limb(name, rings, power=2.0, tile=0.35):
+    return mesh(name, part(smooth(rings, 2), power=power, tile=tile), slices=(14, 9, 6))
+
+
+def _hand(name, s=1.0):
+    """A mitten of a hand hanging below the wrist, flatter front to back."""
+    rings = [(0.0, 0.035, 0.028), (-0.03, 0.045, 0.032), (-0.08, 0.043, 0.028), (-0.115, 0.028, 0.02), (-0.125, 0, 0)]
+    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2)), slices=(10, 7, 5))
+
+
+def _slipper(name, s=1.0, curl=0.06):
+    """A pointed slipper along +z with its toe curled up: lathed along y, then laid down."""
+    rings = [(-0.09, 0, 0), (-0.075, 0.045, 0.04), (-0.03, 0.056, 0.048), (0.04, 0.055, 0.044),
+             (0.11, 0.042, 0.032, 0, -0.008), (0.17, 0.024, 0.02, 0, -0.03), (0.205, 0, 0, 0, -curl)]
+    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), power=2.4, rot=(90, 0, 0)), slices=(12, 8, 6))
+
+
+def _band(name, y0, y1, a, b, power=2.4, bulge=0.01):
+    """A band round the body (a sash, a belt): a short loft, a little fuller in the middle."""
+    m = (y0 + y1) / 2
+    rings = [(y0, a, b), (m, a + bulge, b + bulge), (y1, a, b)]
+    return mesh(name, part(smooth(rings, 3), power=power, tile=0.3), slices=(16, 10, 6))
+
+
+def _wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
+    """A turban: cloth wound round in `turns` rolls from its band of radius r0 up to a domed
+    crown `top` of the height; the rolls swell out and in."""
+    rings = []
+    steps = turns * 4
+    for i in range(steps + 1):
+        t = i / steps
+        y = t * height
+        swell = 0.018 * abs(((i % 4) - 2) / 2.0)  # a roll every four rings
+        r = r0 * (1.0 + fullness * (1 - (2 * t - 1) ** 2)) + 0.018 - swell
+        rings.append((y, r, r * 1.04, 0, -lift * t))
+    crown = height * top
+    rings += [(height + crown * 0.5, rings[-1][1] * 0.75, rings[-1][2] * 0.75, 0, -lift),
+              (height + crown, 0, 0, 0, -lift)]
+    return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(18, 11, 7))
+
+
+# ---------------------------------------------------------------- the hero
+
+def _hero_meshes():
+    return {
+        "pelvis": mesh("hero_pelvis", part(smooth([(-0.19, 0, 0), (-0.16, 0.13, 0.09), (-0.09, 0.19, 0.125), (0.02, 0.195, 0.13),
+                                                   (0.1, 0.18, 0.12)], 2), power=2.4, tile=0.35)),
+        # The tunic: a waist, a chest, shoulders that round off into the neck.
+        "chest": mesh("hero_chest", part(smooth([(-0.06, 0.18, 0.12), (0.1, 0.172, 0.112), (0.3, 0.205, 0.128), (0.45, 0.225, 0.135),
+                                                 (0.54, 0.215, 0.12), (0.6, 0.15, 0.095), (0.635, 0.075, 0.06)], 3), power=2.6, tile=0.35)),
+        "neck": mesh("hero_neck", part([(0.55, 0.055, 0.052), (0.72, 0.052, 0.05)]), slices=(10, 7, 5)),
+        "head": _head("hero_head"),
+        "hair": _hair("hero_hair"),
+        "turban": _wound("hero_turban", 0.15, 0.15, 3, lift=0.015),
+        # A shirt sleeve from the round of the shoulder to a loose cuff.
+        "arm": _limb("hero_arm", [(0.075, 0, 0), (0.05, 0.058, 0.058), (0.0, 0.078, 0.076), (-0.12, 0.072, 0.07), (-0.25, 0.063, 0.062),
+                                  (-0.4, 0.062, 0.06), (-0.47, 0.07, 0.068), (-0.49, 0.05, 0.05)]),
+        "hand": _hand("hero_hand"),
+        # Baggy trousers, full at the knee and gathered at the ankle.
+        "leg": _limb("hero_leg", [(0.06, 0, 0), (0.03, 0.085, 0.085), (-0.05, 0.105, 0.105), (-0.3, 0.11, 0.108), (-0.52, 0.1, 0.1),
+                                  (-0.68, 0.08, 0.08), (-0.73, 0.058, 0.058), (-0.76, 0.062, 0.062), (-0.79, 0.04, 0.04)]),
+        "shoe": _slipper("hero_shoe"),
+        "sash": _band("hero_sash", -0.04, 0.1, 0.188, 0.13),
+        "knot": mesh("hero_sash_knot", part(smooth([(0.0, 0, 0), (0.02, 0.045, 0.03), (0.05, 0.05, 0.032), (0.08, 0.032, 0.024),
+                                                    (0.09, 0, 0)], 2)), slices=(10, 7, 5)),
+        "tail": mesh("hero_sash_tail", part([(0.0, 0.03, 0.012), (-0.1, 0.034, 0.01), (-0.2, 0.04, 0.009), (-0.22, 0, 0)], power=3,
+                                            tile=0.3), slices=(8, 6, 4)),
+    }
+
+
+def _arm(name, pivot, m, sleeve, hand, length=0.49):
+    return obj(name, pos=pivot, children=[
+        piece(name + "Mesh", m["arm"], sleeve),
+        piece(name + "Hand", m["hand"], M["skin"], pos=(0, -length + 0.015, 0.005)),
+    ])
+
+
+def _leg(name, pivot, m, trousers, shoe, foot_y=-0.83):
+    return obj(name, pos=pivot, children=[
+        piece(name + "Mesh", m["leg"], trousers),
+        piece(name + "Foot", m["shoe"], shoe, pos=(0, foot_y, 0.03)),
+    ])
+
+
+def _eyes(z, y=0.025, dx=0.055):
+    return [shape("EyeL", "sphere", M["dark"], (-dx, y, z), (0.04, 0.05, 0.03)),
+            shape("EyeR", "sphere", M["dark"], (dx, y, z), (0.04, 0.05, 0.03))]
 
 
 def hero_model():
-    torso_children = [
-        shape("Chest", "box", M["shirt"], (0, 0.3, 0), (0.44, 0.55, 0.26)),
-        shape("Vest", "box", M["vest"], (0, 0.33, 0.005), (0.47, 0.5, 0.28)),
-        shape("Sash", "box", M["sash"], (0, 0.04, 0), (0.48, 0.1, 0.3)),
-        obj("Head", pos=(0, 0.78, 0), children=[
-            shape("Face", "sphere", M["skin"], (0, 0, 0), (0.3, 0.32, 0.3)),
-            shape("Turban", "sphere", M["turban"], (0, 0.1, -0.01), (0.34, 0.22, 0.34)),
-            shape("TurbanTop", "cone", M["turban"], (0, 0.24, -0.02), (0.14, 0.12, 0.14)),
-            shape("EyeL", "sphere", M["dark"], (-0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
-            shape("EyeR", "sphere", M["dark"], (0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
+    m = _hero_meshes()
+    head = obj("Head", pos=(0, 0.78, 0), children=[
+        piece("Face", m["head"], M["skin"]),
+        shape("Nose", "sphere", M["skin"], (0, -0.015, 0.15), (0.04, 0.065, 0.05)),
+        shape("EarL", "sphere", M["skin"], (-0.142, 0.0, -0.005), (0.03, 0.07, 0.05)),
+        shape("EarR", "sphere", M["skin"], (0.142, 0.0, -0.005), (0.03, 0.07, 0.05)),
+        shape("BrowL", "sphere", M["hair"], (-0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, 8)),
+        shape("BrowR", "sphere", M["hair"], (0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, -8)),
+        # The turban: wound cloth and a jewel on its front.
+        obj("Turban", pos=(0, 0.045, -0.005), rot=(-8, 0, 0), children=[
+            piece("TurbanWrap", m["turban"], M["turban"]),
+            shape("TurbanJewel", "sphere", M["sash"], (0, 0.07, 0.19), (0.06, 0.07, 0.04)),
         ]),
-        limb("ArmL", (-0.3, 0.52, 0), 0.55, 0.13, M["shirt"]),
-        limb("ArmR", (0.3, 0.52, 0), 0.55, 0.13, M["shirt"]),
+    ] + _eyes(0.135))
+    sash = [
+        piece("Sash", m["sash"], M["sash"]),
+        piece("SashKnot", m["knot"], M["sash"], pos=(0.13, -0.01, 0.1), rot=(0, 0, -90)),
+        piece("SashTail", m["tail"], M["sash"], pos=(0.16, -0.02, 0.1), rot=(0, 0, 10)),
+    ]
+    torso_children = [
+        piece("Chest", m["chest"], M["shirt"]),
+        piece("Neck", m["neck"], M["skin"]),
+    ] + sash + [
+        head,
+        _arm("ArmL", (-0.3, 0.52, 0), m, M["shirt"], M["skin"]),
+        _arm("ArmR", (0.3, 0.52, 0), m, M["shirt"], M["skin"]),
     ]
     hips_children = [
-        shape("Pelvis", "box", M["trousers"], (0, -0.02, 0), (0.4, 0.2, 0.24)),
+        piece("Pelvis", m["pelvis"], M["trousers"]),
         obj("Torso", pos=(0, 0.05, 0), children=torso_children),
-        limb("LegL", (-0.12, -0.05, 0), 0.85, 0.17, M["trousers"], M["shoes"]),
-        limb("LegR", (0.12, -0.05, 0), 0.85, 0.17, M["trousers"], M["shoes"]),
+        _leg("LegL", (-0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
+        _leg("LegR", (0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
     ]
     return obj("Model", children=[obj("Hips", pos=(0, HIPS_Y, 0), children=hips_children)])
 
 
+# ---------------------------------------------------------------- the guard
+
+def _guard_meshes():
+    s = 1.18
+    return {
+        "pelvis": mesh("guard_pelvis", part(smooth([(-0.2, 0, 0), (-0.17, 0.17, 0.12), (-0.08, 0.25, 0.16), (0.05, 0.255, 0.165),
+                                                    (0.12, 0.24, 0.155)], 2), power=2.4, tile=0.4)),
+        # A long coat: a broad chest over a belly, and skirts to the thigh.
+        "coat": mesh("guard_coat", part(smooth([(-0.1, 0.24, 0.17), (0.1, 0.25, 0.19), (0.35, 0.285, 0.185), (0.55, 0.3, 0.17),
+                                                (0.66, 0.275, 0.15), (0.72, 0.18, 0.11), (0.76, 0.09, 0.075)], 3), power=2.6, tile=0.4)),
+        "skirt": mesh("guard_skirt", part(smooth([(0.08, 0.25, 0.17), (-0.1, 0.27, 0.19), (-0.3, 0.3, 0.215), (-0.42, 0.31, 0.225)], 2),
+                                          power=2.6, tile=0.4)),
+        "belt": _band("guard_belt", -0.03, 0.11, 0.255, 0.2, bulge=0.012),
+        "neck": mesh("guard_neck", part([(0.66, 0.075, 0.07), (0.85, 0.07, 0.068)]), slices=(10, 7, 5)),
+        "head": _head("guard_head", s, jaw=1.1),
+        "beard": mesh("guard_beard", part(smooth([(0.0, 0.13, 0.08, 0, 0.07), (-0.06, 0.14, 0.09, 0, 0.09), (-0.14, 0.11, 0.08, 0, 0.12),
+                                                  (-0.23, 0.05, 0.04, 0, 0.14), (-0.27, 0, 0, 0, 0.15)], 2), tile=0.2)),
+        "moustache": mesh("guard_moustache", part([(-0.13, 0, 0), (-0.1, 0.02, 0.016), (0.0, 0.028, 0.02), (0.1, 0.02, 0.016), (0.13, 0, 0)],
+                                                  rot=(0, 0, 90)), slices=(8, 6, 4)),
+        # A pointed steel helmet with a spike, over a turban wound round its rim.
+        "helmet": mesh("guard_helmet", part(smooth([(0.05, 0.172, 0.178), (0.11, 0.172, 0.178), (0.19, 0.145, 0.15), (0.27, 0.085, 0.088),
+                                                    (0.33, 0.03, 0.03), (0.36, 0.016, 0.016), (0.46, 0, 0)], 2), tile=0.3)),
+        "turban": _wound("guard_turban", 0.162, 0.13, 3, top=-0.5, fullness=0.06),
+        "arm": _limb("guard_arm", [(0.09, 0, 0), (0.06, 0.075, 0.075), (0.0, 0.1, 0.098), (-0.15, 0.092, 0.09), (-0.32, 0.08, 0.078),
+                                   (-0.5, 0.074, 0.072), (-0.58, 0.085, 0.082), (-0.6, 0.06, 0.06)]),
+        "hand": _hand("guard_hand", 1.2),
+        "leg": _limb("guard_leg", [(0.06, 0, 0), (0.03, 0.1, 0.1), (-0.08, 0.12, 0.12), (-0.4, 0.118, 0.116), (-0.62, 0.1, 0.1),
+                                   (-0.78, 0.085, 0.085), (-0.86, 0.09, 0.088), (-0.88, 0.06, 0.06)]),
+        "boot": _slipper("guard_boot", 1.25, curl=0.035),
+        # A curved blade, its edge towards +y: lathed thin along y, then laid along +z.
+        "blade": mesh("guard_blade", part(smooth([(0.0, 0.008, 0.028), (0.25, 0.008, 0.032, 0, -0.005), (0.5, 0.008, 0.036, 0, -0.03),
+                                                  (0.7, 0.007, 0.032, 0, -0.08), (0.78, 0.005, 0.022, 0, -0.11),
+                                                  (0.83, 0, 0, 0, -0.125)], 2), rot=(90, 0, 0)),
+                      slices=(8, 6)),
+        "hilt": mesh("guard_hilt", [part([(-0.02, 0.05, 0.012), (0.02, 0.055, 0.014)], power=4, rot=(90, 0, 90)),
+                                    part([(-0.14, 0.022, 0.022), (-0.02, 0.02, 0.02)], rot=(90, 0, 0)),
+                                    part(smooth([(-0.18, 0, 0), (-0.17, 0.03, 0.03), (-0.14, 0.02, 0.02)], 2), rot=(90, 0, 0))],
+                     slices=(10, 7, 5)),
+    }
+
+
 def guard_model():
+    m = _guard_meshes()
+    head = obj("Head", pos=(0, 0.9, 0), children=[
+        piece("Face", m["head"], M["skin"]),
+        shape("Nose", "sphere", M["skin"], (0, -0.01, 0.175), (0.055, 0.08, 0.06)),
+        shape("EarL", "sphere", M["skin"], (-0.168, 0.0, -0.005), (0.035, 0.08, 0.055)),
+        shape("EarR", "sphere", M["skin"], (0.168, 0.0, -0.005), (0.035, 0.08, 0.055)),
+        piece("Beard", m["beard"], M["guard_beard"], pos=(0, -0.04, 0)),
+        piece("Moustache", m["moustache"], M["guard_beard"], pos=(0, -0.05, 0.17)),
+        shape("BrowL", "sphere", M["guard_beard"], (-0.066, 0.07, 0.165), (0.075, 0.022, 0.025), rot=(0, 0, -12)),
+        shape("BrowR", "sphere", M["guard_beard"], (0.066, 0.07, 0.165), (0.075, 0.022, 0.025), rot=(0, 0, 12)),
+        piece("Helmet", m["helmet"], M["guard_helmet"]),
+        piece("Turban", m["turban"], M["guard_turban"], pos=(0, 0.03, 0)),
+        shape("TurbanJewel", "sphere", M["sash"], (0, 0.1, 0.225), (0.07, 0.08, 0.04)),
+    ] + _eyes(0.16, y=0.03, dx=0.065))
+    arm_r = obj("ArmR", pos=(0.38, 0.6, 0), rot=(-100, 0, 10), children=[
+        piece("ArmRMesh", m["arm"], M["guard_coat"]),
+        piece("ArmRHand", m["hand"], M["skin"], pos=(0, -0.58, 0.005)),
+        # The scimitar in his fist, its blade along the raised arm's +z.
+        obj("Scimitar", pos=(0, -0.65, 0.02), children=[
+            piece("Blade", m["blade"], M["scimitar"]),
+            piece("Hilt", m["hilt"], M["sash"]),
+        ]),
+    ])
     torso_children = [
-        shape("Chest", "box", M["guard_coat"], (0, 0.35, 0), (0.58, 0.65, 0.34)),
-        shape("Belt", "box", M["dark"], (0, 0.05, 0), (0.6, 0.1, 0.36)),
-        obj("Head", pos=(0, 0.9, 0), children=[
-            shape("Face", "sphere", M["skin"], (0, 0, 0), (0.34, 0.36, 0.34)),
-            shape("Beard", "sphere", M["guard_beard"], (0, -0.12, 0.08), (0.26, 0.2, 0.22)),
-            shape("Helmet", "cone", M["guard_helmet"], (0, 0.2, 0), (0.38, 0.3, 0.38)),
+        piece("Chest", m["coat"], M["guard_coat"]),
+        piece("Neck", m["neck"], M["skin"]),
+        piece("Belt", m["belt"], M["dark"]),
+        shape("Buckle", "sphere", M["sash"], (0, 0.04, 0.205), (0.1, 0.09, 0.04)),
+        head,
+        obj("ArmL", pos=(-0.38, 0.6, 0), children=[
+            piece("ArmLMesh", m["arm"], M["guard_coat"]),
+            piece("ArmLHand", m["hand"], M["skin"], pos=(0, -0.58, 0.005)),
         ]),
-        limb("ArmL", (-0.38, 0.6, 0), 0.65, 0.16, M["guard_coat"]),
-        obj("ArmR", pos=(0.38, 0.6, 0), rot=(-100, 0, 10), children=[
-            shape("ArmRMesh", "capsule", M["guard_coat"], (0, -0.32, 0), (0.16, 0.32, 0.16)),
-            shape("Scimitar", "box", M["scimitar"], (0, -0.65, 0.35), (0.04, 0.08, 0.8)),
-        ]),
+        arm_r,
     ]
     hips_children = [
-        shape("Pelvis", "box", M["guard_trousers"], (0, -0.02, 0), (0.5, 0.22, 0.3)),
+        piece("Pelvis", m["pelvis"], M["guard_trousers"]),
+        piece("CoatSkirt", m["skirt"], M["guard_coat"]),
         obj("Torso", pos=(0, 0.05, 0), children=torso_children),
-        limb("LegL", (-0.15, -0.05, 0), 0.95, 0.2, M["guard_trousers"], M["dark"]),
-        limb("LegR", (0.15, -0.05, 0), 0.95, 0.2, M["guard_trousers"], M["dark"]),
+        _leg("LegL", (-0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
+        _leg("LegR", (0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
     ]
-    return obj("Model", children=[obj("Hips", pos=(0, 1.0, 0), children=hips_children)])
+    return obj("Model", children=[obj("Hips", pos=(0, GUARD_HIPS_Y, 0), children=hips_children)])

@@ -289,6 +289,28 @@ TEST_F(RenderWindowTest, SmallFarSpheresAreDrawnWithFewerTrianglesThanNearOnes) 
     }
 }
 
+// A mesh the content tools made is drawn from its file like a primitive, its coarser level when
+// it is small and far; a path that does not load draws nothing and stops nothing else.
+TEST_F(RenderWindowTest, AMeshFromAFileIsDrawnAtItsLevelAndAMissingOneIsNot) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Near", "position": [-0.5, -0.5, 3],
+         "components": [{"type": "MeshRenderer", "mesh": "meshes/wedge.json", "material": "materials/red_unlit.json"}]},
+        {"name": "Missing", "position": [0, 0, 5],
+         "components": [{"type": "MeshRenderer", "mesh": "meshes/missing.json", "material": "materials/red_unlit.json"}]},
+        {"name": "Far", "position": [1, 0, 40],
+         "components": [{"type": "MeshRenderer", "mesh": "meshes/wedge.json", "material": "materials/red_unlit.json"}]}]})",
+                  "mesh file");
+    const Shot s = frame();
+    EXPECT_EQ(render_->stats().renderers, 2);
+    EXPECT_EQ(render_->stats().triangles, 4 + 1) << "the whole wedge near, its one coarse triangle far";
+    // A point on the wedge's face towards the camera, 0.2 in from its corner.
+    const float unitsPerPixel = 3.0f * std::tan(glm::radians(30.0f)) / 480.0f;
+    const int x = 270 - static_cast<int>(std::lround(0.3f / unitsPerPixel)), y = 480 + static_cast<int>(std::lround(0.3f / unitsPerPixel));
+    EXPECT_TRUE(near(s.at(x, y), kRed)) << str(s.at(x, y));
+    EXPECT_TRUE(near(s.at(270 + static_cast<int>(std::lround(0.4f / unitsPerPixel)), y), kBlack)) << "beside the wedge";
+}
+
 // The levels drawn below full scale sample textures from the nearest mip level with a sampler
 // of their own: a textured box close up shows the same checker as at full scale.
 TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {

@@ -8,7 +8,9 @@
 #include "log/Log.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
+#include "render/MeshFile.h"
 #include "render/ShaderCompile.h"
+#include "scene/Assets.h"
 
 GpuMesh::~GpuMesh() {
     glDeleteVertexArrays(1, &vao);
@@ -26,9 +28,15 @@ void GpuResources::clear() {
 
 GpuMesh* GpuResources::mesh(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
-    const std::vector<MeshLevel>& levels = Mesh::levels(name);
+    // A primitive's name, or the path of a mesh the content tools made (kept by the asset cache
+    // while its levels are uploaded; the GPU keeps its own copy).
+    std::shared_ptr<MeshFile> file;
+    std::string error;
+    if (Mesh::levels(name).empty() && MeshFile::isPath(name)) file = Assets::get<MeshFile>(name, error);
+    const std::vector<MeshLevel>& levels = file ? file->levels() : Mesh::levels(name);
     if (levels.empty()) {
-        if (warned_.insert("mesh:" + name).second) Log::line("MeshRenderer: unknown mesh '" + name + "' is not drawn");
+        if (warned_.insert("mesh:" + name).second)
+            Log::line(error.empty() ? "MeshRenderer: unknown mesh '" + name + "' is not drawn" : "MeshRenderer: " + error + "; not drawn");
         meshes_[name] = nullptr;
         return nullptr;
     }

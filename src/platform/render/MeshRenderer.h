@@ -9,11 +9,12 @@
 
 class Material;
 
-// Draws one primitive mesh at its object's pose with a material. Renderers that name the same
-// material share it: changing the material changes all of them.
+// Draws one mesh at its object's pose with a material: a primitive by name, or a mesh the
+// content tools made by its path ("meshes/NAME.json", see MeshFile). Renderers that name the
+// same material share it: changing the material changes all of them.
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";             // "box", "sphere", "cylinder", "capsule", "cone", "plane"
+    std::string mesh = "box";             // "box", "sphere", "cylinder", "capsule", "cone", "plane" or a path
     std::shared_ptr<Material> material;   // null: the default white lit material
     Vec4 color{1.0f};                     // this renderer's own tint, times the material colour
     bool castShadows = true;              // drawn into the sun's shadow map (levels that have one; opaque lit materials only)
