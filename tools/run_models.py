@@ -28,7 +28,7 @@ _HEAD_HIGH = [(-0.04, 0.135, 0.14, 0, 0.006), (0.04, 0.145, 0.15, 0, 0), (0.11, 
 
 def _head(name, s=1.0, jaw=1.0):
     low = [(y, a * jaw, b, cx, cz) for y, a, b, cx, cz in _HEAD_LOW]
-    return mesh(name, part(smooth([_scaled(r, s) for r in low + _HEAD_HIGH], 3), tile=0.3))
+    return mesh(name, part(smooth([_scaled(r, s) for r in low + _HEAD_HIGH], 2), tile=0.3))
 
 
 def _hair(name, grow=1.08):
@@ -37,7 +37,7 @@ def _hair(name, grow=1.08):
     crown = [(0.07, 0.142, 0.148, 0, 0.0)] + _HEAD_HIGH[2:]
     back = [(-0.13, 0.075, 0.06, 0, -0.075), (-0.09, 0.12, 0.095, 0, -0.06), (0.0, 0.15, 0.115, 0, -0.045),
             (0.09, 0.138, 0.1, 0, -0.04)]
-    return mesh(name, [part(smooth([(y * grow, a * grow, b * grow, cx, cz) for y, a, b, cx, cz in crown], 3), tile=0.2),
+    return mesh(name, [part(smooth([(y * grow, a * grow, b * grow, cx, cz) for y, a, b, cx, cz in crown], 2), tile=0.2),
                        part(smooth(back, 2), tile=0.2)])
 
 
@@ -46,27 +46,27 @@ def _scaled(r, s):
 
 
 def _limb(name, rings, power=2.0, tile=0.35):
-    return mesh(name, part(smooth(rings, 2), power=power, tile=tile), slices=(14, 9, 6))
+    return mesh(name, part(smooth(rings, 2), power=power, tile=tile), slices=(10, 8, 6))
 
 
 def _hand(name, s=1.0):
     """A mitten of a hand hanging below the wrist, flatter front to back."""
     rings = [(0.0, 0.035, 0.028), (-0.03, 0.045, 0.032), (-0.08, 0.043, 0.028), (-0.115, 0.028, 0.02), (-0.125, 0, 0)]
-    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2)), slices=(10, 7, 5))
+    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2)), slices=(8, 6, 4))
 
 
 def _slipper(name, s=1.0, curl=0.06):
     """A pointed slipper along +z with its toe curled up: lathed along y, then laid down."""
     rings = [(-0.09, 0, 0), (-0.075, 0.045, 0.04), (-0.03, 0.056, 0.048), (0.04, 0.055, 0.044),
              (0.11, 0.042, 0.032, 0, -0.008), (0.17, 0.024, 0.02, 0, -0.03), (0.205, 0, 0, 0, -curl)]
-    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), power=2.4, rot=(90, 0, 0)), slices=(12, 8, 6))
+    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), power=2.4, rot=(90, 0, 0)), slices=(8, 6, 4))
 
 
 def _band(name, y0, y1, a, b, power=2.4, bulge=0.01):
     """A band round the body (a sash, a belt): a short loft, a little fuller in the middle."""
     m = (y0 + y1) / 2
     rings = [(y0, a, b), (m, a + bulge, b + bulge), (y1, a, b)]
-    return mesh(name, part(smooth(rings, 3), power=power, tile=0.3), slices=(16, 10, 6))
+    return mesh(name, part(smooth(rings, 2), power=power, tile=0.3), slices=(14, 8, 6))
 
 
 def _wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
@@ -83,7 +83,7 @@ def _wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
     crown = height * top
     rings += [(height + crown * 0.5, rings[-1][1] * 0.75, rings[-1][2] * 0.75, 0, -lift),
               (height + crown, 0, 0, 0, -lift)]
-    return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(18, 11, 7))
+    return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(14, 9, 6))
 
 
 # ---------------------------------------------------------------- the hero
@@ -94,7 +94,7 @@ def _hero_meshes():
                                                    (0.1, 0.18, 0.12)], 2), power=2.4, tile=0.35)),
         # The tunic: a waist, a chest, shoulders that round off into the neck.
         "chest": mesh("hero_chest", part(smooth([(-0.06, 0.18, 0.12), (0.1, 0.172, 0.112), (0.3, 0.205, 0.128), (0.45, 0.225, 0.135),
-                                                 (0.54, 0.215, 0.12), (0.6, 0.15, 0.095), (0.635, 0.075, 0.06)], 3), power=2.6, tile=0.35)),
+                                                 (0.54, 0.215, 0.12), (0.6, 0.15, 0.095), (0.635, 0.075, 0.06)], 2), power=2.6, tile=0.35)),
         "neck": mesh("hero_neck", part([(0.55, 0.055, 0.052), (0.72, 0.052, 0.05)]), slices=(10, 7, 5)),
         "head": _head("hero_head"),
         "hair": _hair("hero_hair"),
@@ -107,9 +107,9 @@ def _hero_meshes():
         "leg": _limb("hero_leg", [(0.06, 0, 0), (0.03, 0.085, 0.085), (-0.05, 0.105, 0.105), (-0.3, 0.11, 0.108), (-0.52, 0.1, 0.1),
                                   (-0.68, 0.08, 0.08), (-0.73, 0.058, 0.058), (-0.76, 0.062, 0.062), (-0.79, 0.04, 0.04)]),
         "shoe": _slipper("hero_shoe"),
-        "sash": _band("hero_sash", -0.04, 0.1, 0.188, 0.13),
+        "sash": _band("hero_sash", -0.05, 0.1, 0.205, 0.142),
         "knot": mesh("hero_sash_knot", part(smooth([(0.0, 0, 0), (0.02, 0.045, 0.03), (0.05, 0.05, 0.032), (0.08, 0.032, 0.024),
-                                                    (0.09, 0, 0)], 2)), slices=(10, 7, 5)),
+                                                    (0.09, 0, 0)], 2)), slices=(8, 6, 4)),
         "tail": mesh("hero_sash_tail", part([(0.0, 0.03, 0.012), (-0.1, 0.034, 0.01), (-0.2, 0.04, 0.009), (-0.22, 0, 0)], power=3,
                                             tile=0.3), slices=(8, 6, 4)),
     }
@@ -180,7 +180,7 @@ def _guard_meshes():
                                                     (0.12, 0.24, 0.155)], 2), power=2.4, tile=0.4)),
         # A long coat: a broad chest over a belly, and skirts to the thigh.
         "coat": mesh("guard_coat", part(smooth([(-0.1, 0.24, 0.17), (0.1, 0.25, 0.19), (0.35, 0.285, 0.185), (0.55, 0.3, 0.17),
-                                                (0.66, 0.275, 0.15), (0.72, 0.18, 0.11), (0.76, 0.09, 0.075)], 3), power=2.6, tile=0.4)),
+                                                (0.66, 0.275, 0.15), (0.72, 0.18, 0.11), (0.76, 0.09, 0.075)], 2), power=2.6, tile=0.4)),
         "skirt": mesh("guard_skirt", part(smooth([(0.08, 0.25, 0.17), (-0.1, 0.27, 0.19), (-0.3, 0.3, 0.215), (-0.42, 0.31, 0.225)], 2),
                                           power=2.6, tile=0.4)),
         "belt": _band("guard_belt", -0.03, 0.11, 0.255, 0.2, bulge=0.012),
@@ -208,7 +208,7 @@ def _guard_meshes():
         "hilt": mesh("guard_hilt", [part([(-0.02, 0.05, 0.012), (0.02, 0.055, 0.014)], power=4, rot=(90, 0, 90)),
                                     part([(-0.14, 0.022, 0.022), (-0.02, 0.02, 0.02)], rot=(90, 0, 0)),
                                     part(smooth([(-0.18, 0, 0), (-0.17, 0.03, 0.03), (-0.14, 0.02, 0.02)], 2), rot=(90, 0, 0))],
-                     slices=(10, 7, 5)),
+                     slices=(8, 6, 4)),
     }
 
 

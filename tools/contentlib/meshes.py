@@ -205,7 +205,7 @@ def part(rings, power=2.0, tile=0.5, rot=None, offset=(0, 0, 0)):
             "offset": offset}
 
 
-def mesh(name, parts, slices=(16, 10, 6)):
+def mesh(name, parts, slices=(12, 8, 6)):
     """The mesh content/meshes/`name`.json made of the lofts `parts` (one part alone may be
     passed as it is), one level of detail for each count of `slices` around. Its content path."""
     if isinstance(parts, dict):
