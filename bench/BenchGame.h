@@ -24,7 +24,10 @@
 #include "time/Random.h"
 
 // One engine with the game's services and its saved state in a folder of its own; the game's
-// process-wide state goes back to program start when it ends.
+// process-wide state goes back to program start when it ends. The loaded content goes too: the
+// sounds kept from an earlier engine's mixer were decoded again at their first play, inside the
+// timed frames of the next run (8 sounds, about a tenth of a repetition's instructions), where
+// the game decodes them once, while its scene loads.
 struct BenchGame {
     TempDir data;
     std::unique_ptr<Engine> engine;
@@ -32,6 +35,7 @@ struct BenchGame {
         engine.reset();
         PrefStore::close();
         Templates::clear();
+        Assets::clear();
         resetRunState();
         Input::reset();
         AudioListener::reset();
