@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "shop/CharBuy.h"
 #include "shop/ShopMessage.h"
@@ -44,7 +45,8 @@ float PriceSign::lineWidth(const std::string& text, float fontSize) {
     return static_cast<float>(thousandths) * fontSize / 1000.0f;
 }
 
-std::string PriceSign::notEnoughCoins(int needed) { return fmt::format("Not enough coins: {} needed", needed); }
+// One number and no word that agrees with it, so each language's plural forms can say it.
+std::string PriceSign::notEnoughCoins(int needed) { return fmt::format(N_("Not enough coins: {} needed"), needed); }
 
 void PriceSign::start() {
     if (!powerUp.empty()) {
