@@ -36,6 +36,10 @@ DATA = {
     "appIds": [APP_ID],
     "loadSeconds": 0.4,      # a load ends this long after it is asked for (frame time)
     "rewardSeconds": 5.0,    # the rewarded video's countdown
+    # Interstitials as players accept them: none within this pause (frame time) after the last
+    # one shown, and none for the session's first deaths (nor before them).
+    "interstitialPauseSeconds": 120.0,
+    "deathsBeforeInterstitials": 2,
     "reward": {"type": "coins", "amount": 10},
     "units": UNITS,
     "cards": CARDS,

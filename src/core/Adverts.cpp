@@ -1,5 +1,6 @@
 #include "core/Adverts.h"
 
+#include "ads/HouseAdNetwork.h"
 #include "core/RunState.h"
 #include "scene/Component.h"
 #include "scene/TypeRegistry.h"
@@ -8,3 +9,5 @@ void showInterstitialAdvert() {
     auto* ads = dynamic_cast<Component*>(AdsManagerState::instance.untyped().get());
     if (ads) ads->type().call(*ads, "ShowInterAd");
 }
+
+void noteDeathForAdverts() { HouseAdNetwork::get().noteDeath(); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
@@ -35,12 +36,12 @@ const Named* named(const std::string& name) {
 std::string_view crashCauseText(CrashCause cause) {
     switch (cause) {
         case CrashCause::None: return "";
-        case CrashCause::Cart: return "Hit a cart";
-        case CrashCause::Crates: return "Hit the crates";
-        case CrashCause::Carpet: return "Hit a carpet";
-        case CrashCause::Guard: return "Caught by the guard";
-        case CrashCause::Street: return "Fell off the street";
-        case CrashCause::Obstacle: return "Hit an obstacle";
+        case CrashCause::Cart: return N_("Hit a cart");
+        case CrashCause::Crates: return N_("Hit the crates");
+        case CrashCause::Carpet: return N_("Hit a carpet");
+        case CrashCause::Guard: return N_("Caught by the guard");
+        case CrashCause::Street: return N_("Fell off the street");
+        case CrashCause::Obstacle: return N_("Hit an obstacle");
     }
     return "";
 }

@@ -15,6 +15,7 @@
 #include "core/Adverts.h"
 #include "core/ComfortSettings.h"
 #include "core/CrashCause.h"
+#include "core/Replays.h"
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
@@ -135,6 +136,7 @@ void Controller::start() {
     }
     die = false;
     crashBeat.reset();
+    deathTold = false;
     coinCount = 0;
     gameOv->setActive(false);
     guardGo = true;
@@ -645,6 +647,11 @@ void Controller::askForAdvert() {
     // The crash's beat asks when it is over (crashBeatStep).
     if (crashBeat.holding()) return;
     showInterstitialAdvert();
+    // The session's deaths pace the interstitials: one a run, and a replay's are not the player's.
+    if (!deathTold && !Replays::playing()) {
+        deathTold = true;
+        noteDeathForAdverts();
+    }
 }
 
 // ---- trigger exit: the short fall off the end of an obstacle ----

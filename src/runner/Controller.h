@@ -96,6 +96,7 @@ public:
     Ref<SceneObject> guarde;              // the guard, tagged "Guard"
     Ref<AudioSource> bg;                  // on the object tagged "gameManager": the music
     CrashBeat crashBeat;                  // the beat after a crash, before the advert or the offer
+    bool deathTold = false;               // this run's death has been told to the advert network
 
     void start() override;   // scene-start set-up
     void update() override;  // the hero frame

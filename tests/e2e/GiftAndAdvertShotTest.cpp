@@ -35,6 +35,9 @@ protected:
         WindowedGame::SetUp();
         if (HasFatalFailure()) return;
         HouseAdNetwork::get().reset();
+        // These tests follow the adverts' life, one interstitial after another: no pacing
+        // (AdPacingTest has it).
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
         ::setenv("LC_TIME", "C", 1);
         Dates::setClock([] { return DateTime{2026, 12, 23, 11, 0, 0}; });
         std::string error;

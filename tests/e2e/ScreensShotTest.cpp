@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "WindowedGame.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/MobileAds.h"
 #include "core/RunState.h"
 #include "scene/SceneObject.h"
@@ -25,6 +26,12 @@ constexpr Shape kShapes[] = {{540, 960, "portrait"}, {1280, 720, "landscape"}};
 
 class ScreensShotTest : public WindowedGame {
 protected:
+    void SetUp() override {
+        WindowedGame::SetUp();
+        // The exit panel's interstitial is laid out in every shape too: the session's opening
+        // deaths do not hold it back here.
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
+    }
     // Every UI element on screen lies inside the window (a pixel of slack for rounding).
     void expectInsideWindow(const Shape& s) {
         for (const auto& e : engine().system<UiSystem>()->elements()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MenuWindow.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/MobileAds.h"
 #include "app/Engine.h"
 #include "audio/AudioListener.h"
@@ -84,6 +85,9 @@ private:
 };
 
 TEST_F(WholeSessionTest, LaunchGiftRunPauseMenuSettingsCrashRunAgainShopQuit) {
+    // No pacing: the crash brings the advert counted below (one, not one more), a minute after
+    // the way back from the first run brought one.
+    HouseAdNetwork::get().holdPacing({0.0f, 0});
     // Launch, and a first launch's gift: 100 coins taken with a tap.
     loadScene("menu");
     ASSERT_TRUE(until([&] { return shown("Menu/DailyGift/Panel/Box/Cells/Cell0/Take"); }, 1200)) << "no gift on a first launch";

@@ -15,6 +15,7 @@
 
 #include "MenuWindow.h"
 #include "RunGame.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/MobileAds.h"
 #include "core/RunState.h"
 #include "input/Input.h"
@@ -47,6 +48,9 @@ protected:
     void SetUp() override {
         MenuWindow::SetUp();
         if (HasFatalFailure()) return;
+        // The interstitials over the panels are laid out in every shape too: the session's
+        // opening deaths do not hold them back here.
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
         openMenu();
     }
     void openMenu() {

@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         HouseAdNetwork::get().reset();
+        // The beat's length is read from the advert that follows it: the session's first deaths
+        // are not held back here.
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
     }
     void TearDown() override {
         HouseAdNetwork::get().reset();

@@ -1,6 +1,7 @@
 // The bot around the runs: in the shipped menu it takes a waiting daily gift (or finds none),
 // closes an advert that covers the screen and starts a run, all by tapping what is shown.
 #include "GameFixture.h"
+#include "ads/HouseAdNetwork.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "game/Bot.h"
@@ -66,6 +67,8 @@ TEST_F(GameBotTest, FromTheMenuItTakesAWaitingGiftAndStartsARun) {
 }
 
 TEST_F(GameBotTest, ItClosesAnAdvertThatCoversTheMenu) {
+    // An interstitial at the session's start: no pacing holds it back here.
+    HouseAdNetwork::get().holdPacing({0.0f, 0});
     openMenu();
     // Let the advert manager load its interstitial, then show it over the menu.
     engine().runFrames(5 * 60);

@@ -25,6 +25,9 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         HouseAdNetwork::get().reset();
+        // These tests follow the adverts' life, one interstitial after another: no pacing
+        // (AdPacingTest has it).
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
     }
     void TearDown() override {
         HouseAdNetwork::get().reset();

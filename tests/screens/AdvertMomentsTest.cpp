@@ -22,6 +22,9 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         HouseAdNetwork::get().reset();
+        // The three moments, each with an interstitial loaded: no pacing here (AdPacingTest and
+        // AdvertPacingTest have it).
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
     }
     void TearDown() override {
         HouseAdNetwork::get().reset();

@@ -8,6 +8,10 @@ HouseAd::HouseAd(AdKind kind, std::string unitId) : kind_(kind), unitId_(std::mo
 
 HouseAd::~HouseAd() { HouseAdNetwork::get().detach(*this); }
 
+bool HouseAd::isLoaded() const {
+    return loaded_ && (kind_ != AdKind::Interstitial || HouseAdNetwork::get().offersInterstitial());
+}
+
 void HouseAd::requestLoad() {
     ++loadRequests_;
     loadLeft_ = HouseAdNetwork::get().loadSeconds();

@@ -23,7 +23,9 @@ public:
 
     AdKind kind() const { return kind_; }
     const std::string& unitId() const { return unitId_; }
-    bool isLoaded() const { return loaded_; }
+    // An interstitial the network holds back (HouseAdNetwork's pacing) answers false, as one
+    // that has not come yet.
+    bool isLoaded() const;
     bool isLoading() const { return loadLeft_.has_value(); }
     // Loads asked for since this advert was made (tests read it).
     int loadRequests() const { return loadRequests_; }

@@ -34,6 +34,8 @@ int kindFromName(const std::string& name) {
 // Reading ads.json: each fault names the field and what was expected there, as the other
 // content files' loaders do.
 constexpr double kLongestWait = 60.0;  // seconds a load or a rewarded countdown may take
+constexpr double kLongestPause = 3600.0;  // seconds between interstitials at most
+constexpr double kMostFirstDeaths = 100.0;
 
 [[noreturn]] void fail(const std::string& where, const std::string& expected) {
     throw std::runtime_error(where + ": expected " + expected);
@@ -83,6 +85,14 @@ void HouseAdNetwork::initialize(const std::string& appId) {
         if (!j.is_object()) fail("the file", "an object");
         loadSeconds_ = j.contains("loadSeconds") ? number(j["loadSeconds"], "loadSeconds", 0, kLongestWait) : 0.4f;
         rewardSeconds_ = j.contains("rewardSeconds") ? number(j["rewardSeconds"], "rewardSeconds", 0, kLongestWait) : 5.0f;
+        pacing_ = Pacing{};
+        if (j.contains("interstitialPauseSeconds"))
+            pacing_.pauseSeconds = number(j["interstitialPauseSeconds"], "interstitialPauseSeconds", 0, kLongestPause);
+        if (j.contains("deathsBeforeInterstitials")) {
+            const auto& d = j["deathsBeforeInterstitials"];
+            if (!d.is_number_integer()) fail("deathsBeforeInterstitials", fmt::format("a whole number from 0 to {}", kMostFirstDeaths));
+            pacing_.firstDeaths = static_cast<int>(number(d, "deathsBeforeInterstitials", 0, kMostFirstDeaths));
+        }
         const auto& reward = member(j, "", "reward");
         reward_.type = text(member(reward, "reward", "type"), "reward.type");
         reward_.amount = number(member(reward, "reward", "amount"), "reward.amount", 0, 1e9);
@@ -131,6 +141,17 @@ void HouseAdNetwork::initialize(const std::string& appId) {
         cards_.clear();
         Log::error("House adverts: " + configError_);
     }
+    if (heldPacing_) pacing_ = *heldPacing_;
+}
+
+void HouseAdNetwork::holdPacing(const Pacing& pacing) {
+    heldPacing_ = pacing;
+    pacing_ = pacing;
+}
+
+bool HouseAdNetwork::offersInterstitial() const {
+    if (deaths_ < pacing_.firstDeaths) return false;
+    return !sinceInterstitial_ || *sinceInterstitial_ >= pacing_.pauseSeconds;
 }
 
 std::string HouseAdNetwork::refusal(const HouseAd& ad) const {
@@ -187,6 +208,7 @@ void HouseAdNetwork::ensureView() {
 }
 
 void HouseAdNetwork::tick(float dt) {
+    if (sinceInterstitial_) *sinceInterstitial_ += dt;
     // Copy: an event handler may make or drop adverts.
     const std::vector<HouseAd*> ads = ads_;
     for (HouseAd* ad : ads) {
@@ -221,6 +243,7 @@ void HouseAdNetwork::cover(HouseAd& ad) {
     coverCard_ = ad.kind() == AdKind::Banner ? bannerCard_ : nextCard(static_cast<int>(ad.kind()));
     rewardLeft_ = rewardSeconds_;
     rewardPaid_ = false;
+    if (ad.kind() == AdKind::Interstitial) sinceInterstitial_ = 0.0f;
     ad.onAdOpening.raise();
     if (ad.kind() == AdKind::Rewarded) RewardBasedVideoAd::instance().onAdStarted.raise();
 }
@@ -268,6 +291,10 @@ void HouseAdNetwork::reset() {
     bannerCard_ = -1;
     rewardLeft_ = 0;
     rewardPaid_ = false;
+    pacing_ = Pacing{};
+    heldPacing_.reset();
+    deaths_ = 0;
+    sinceInterstitial_.reset();
     if (SceneObject* v = view_.get())
         if (Engine* e = Engine::current()) e->destroy(*v);
     view_.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ class SceneObject;
 // lists for another kind of advert, fails its load with a message. A full-screen advert is
 // drawn by a view object that survives scene changes: a canvas above every other, whose backdrop
 // takes every touch until the player closes the card.
+//
+// Interstitials are paced as players accept them: the network has none to offer until the
+// session's first deaths are behind it (the game tells it of each death), nor within a pause
+// after the one it showed last. A held interstitial answers "not loaded", as one that has not
+// come yet; it is offered again at the next ask once the hold is over. Banners and rewarded
+// videos are never held.
 class HouseAdNetwork {
 public:
     struct Card {
@@ -35,6 +42,22 @@ public:
     bool initialized() const { return initialized_; }
     float loadSeconds() const { return loadSeconds_; }
     float rewardSeconds() const { return rewardSeconds_; }
+
+    struct Pacing {
+        float pauseSeconds = 120.0f;  // none within this long after the last one shown
+        int firstDeaths = 2;          // none for the session's first deaths, or before them
+    };
+    // From ads.json ("interstitialPauseSeconds", "deathsBeforeInterstitials").
+    const Pacing& pacing() const { return pacing_; }
+    // Pacing that later initialisations keep instead of ads.json's (a test of the adverts' life
+    // that shows one after another); reset() lets it go.
+    void holdPacing(const Pacing& pacing);
+    // A run of this session was lost. The game says so once it has asked for the death's
+    // advert, so that the death that completes the first deaths shows none either.
+    void noteDeath() { ++deaths_; }
+    int deaths() const { return deaths_; }
+    // An interstitial may be offered now.
+    bool offersInterstitial() const;
 
     // A full-screen advert is on the screen.
     bool covering() const { return coverAd_ != nullptr; }
@@ -54,7 +77,8 @@ public:
     // One frame of the network: loads that are due end, the rewarded countdown runs.
     void tick(float dt);
 
-    // Everything back to program start (tests): not initialised, no view, no cover.
+    // Everything back to program start (tests): not initialised, no view, no cover, a new
+    // session.
     void reset();
 
     // Plumbing for the adverts.
@@ -78,6 +102,12 @@ private:
     float loadSeconds_ = 0.4f;
     float rewardSeconds_ = 5.0f;
     Reward reward_;
+    Pacing pacing_;
+    std::optional<Pacing> heldPacing_;
+    // The session: its deaths, and the frame time since the last interstitial was shown (none
+    // before the first). Kept through later initialisations (the menu starts its manager anew).
+    int deaths_ = 0;
+    std::optional<float> sinceInterstitial_;
     std::vector<std::pair<std::string, int>> units_;  // unit id -> AdKind
     std::vector<std::pair<Card, std::vector<int>>> cards_;  // card, kinds it serves
     size_t nextCard_ = 0;

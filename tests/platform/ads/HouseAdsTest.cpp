@@ -34,6 +34,9 @@ protected:
         installInput(engine(), AppOptions{});
         installUi(engine(), AppOptions{});
         HouseAdNetwork::get().reset();
+        // These tests follow the adverts' life, one interstitial after another: no pacing
+        // (AdPacingTest has it).
+        HouseAdNetwork::get().holdPacing({0.0f, 0});
     }
     void TearDown() override {
         HouseAdNetwork::get().reset();
