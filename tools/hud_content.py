@@ -50,13 +50,25 @@ def power_up_column():
     return ui("PowerUps", rect((0, 1), (18, -200), (RING_SIZE, len(RINGS) * RING_STEP), pivot=(0, 1)), [], children=items)
 
 
+def countdown_switch():
+    """The "Countdown" switch: the button carries the setting's component."""
+    path = "HUD/PausePanel/Box/Countdown"
+    b = button("Countdown", "ON", path, "Toggle", (1, 1), (-50, -408), (140, 44), TEAL, font=26,
+               component="CountdownSetting")
+    b["components"].append({"type": "CountdownSetting", "caption": path + "/Caption"})
+    return b
+
+
 def pause_panel():
-    box = panel_box("Box", (400, 430), [
+    box = panel_box("Box", (400, 470), [
         label("Title", "Paused", (0.5, 1), (0, -34), (360, 60), 48, GOLD),
-        button("Resume", "Resume", "HUD", "PausedOff", (0.5, 1), (0, -120), (300, 80), TEAL,
-               hide=["HUD/PausePanel"], show=[PAUSE_BUTTON]),
+        # Resume counts 3, 2, 1 first (ResumeCountdown), unless the switch below is off.
+        button("Resume", "Resume", "HUD", "Resume", (0.5, 1), (0, -120), (300, 80), TEAL,
+               hide=["HUD/PausePanel"], show=[PAUSE_BUTTON], component="ResumeCountdown"),
         button("Restart", "Restart", "HUD", "Rest", (0.5, 1), (0, -216), (300, 80), RUBY),
         button("Menu", "Menu", "HUD", "MainMenu", (0.5, 1), (0, -312), (300, 80), INDIGO),
+        label("CountdownName", "Countdown", (0, 1), (50, -410), (180, 44), 28, CREAM, "left"),
+        countdown_switch(),
     ])
     return ui("PausePanel", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box], active=False)
 
@@ -135,7 +147,10 @@ def hud_objects():
     for f, bg, _, _ in POWER_UPS:
         pause_menu[f] = pu[f]
         pause_menu[bg] = pu[bg]
-    hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel(), replay_badge()], sort=1)
+    # The resume's count, large over the street.
+    countdown = ui("Countdown", rect((0.5, 0.5), (0, 120), (200, 200)), [image_comp([0, 0, 0, 0.5], DISC)],
+                   active=False, children=[ui("Number", fill_parent(), [text_comp("3", 150, GOLD)])])
+    hud = canvas("HUD", [top, power_up_column(), revive_bg, revive, pause_panel(), countdown, replay_badge()], sort=1)
     hud["components"] += [
         pause_menu,
         {"type": "BackKey", "buttons": ["HUD/PausePanel/Box/Resume", PAUSE_BUTTON],
@@ -144,6 +159,8 @@ def hud_objects():
          "onFocusLoss": PAUSE_BUTTON},
         {"type": "BestDistance", "bestText": RESULTS + "/Shade/Box/Best", "newBest": RESULTS + "/Shade/Box/NewBest"},
         {"type": "DeathCause", "causeText": RESULTS + "/Shade/Box/Title"},
+        {"type": "ResumeCountdown", "counter": "HUD/Countdown", "counterText": "HUD/Countdown/Number",
+         "pausePanel": "HUD/PausePanel", "pauseButton": PAUSE_BUTTON},
         {"type": "ReplayHud", "badge": "HUD/ReplayBadge", "pauseButton": "HUD/ReplayBadge/Pause",
          "pauseCaption": "HUD/ReplayBadge/Pause/Caption", "skipButton": "HUD/ReplayBadge/Skip",
          "watchButton": RESULTS + "/Shade/Box/Watch"},

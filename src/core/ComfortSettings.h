@@ -7,4 +7,7 @@ public:
     // "Reduce flashing": on unless the player has turned it off.
     static bool reduceFlashing();
     static void setReduceFlashing(bool on);
+    // "Resume countdown": resuming a paused run counts 3, 2, 1 first; on unless turned off.
+    static bool resumeCountdown();
+    static void setResumeCountdown(bool on);
 };

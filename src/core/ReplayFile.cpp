@@ -115,6 +115,7 @@ void putHeader(Writer& w, const ReplayHeader& h) {
     for (int32_t v : {s.magnet, s.carpet, s.boots, s.doubleCoins, s.costume, s.cap, s.sword, s.purse}) w.put(v);
     w.put(s.screenWidth);
     w.put(s.screenHeight);
+    w.put(s.resumeCountdown);
     w.put(h.startTime);
     w.put(h.startFrame);
     w.put(h.smoothDt);
@@ -131,6 +132,7 @@ void getHeader(Reader& r, ReplayHeader& h) {
         *v = r.get<int32_t>();
     s.screenWidth = r.get<float>();
     s.screenHeight = r.get<float>();
+    s.resumeCountdown = r.get<int32_t>();
     h.startTime = r.get<double>();
     h.startFrame = r.get<int64_t>();
     h.smoothDt = r.get<float>();

@@ -34,6 +34,7 @@ struct ReplaySettings {
     int32_t costume = 0, cap = 0, sword = 0;                     // what the hero wears
     int32_t purse = 0;                                           // "acoin" when the run began
     float screenWidth = 540.0f, screenHeight = 960.0f;           // touches are in these pixels
+    int32_t resumeCountdown = 1;  // a resume counted 3-2-1 (it decides when the run moved again)
 };
 
 struct ReplayHeader {
@@ -80,7 +81,7 @@ private:
 
 class ReplayFile {
 public:
-    static constexpr uint16_t kFormat = 1;
+    static constexpr uint16_t kFormat = 2;
 
     static std::vector<uint8_t> encode(const Replay& replay);
     static std::vector<uint8_t> encode(const ReplayHeader& header, const ReplayFrameWriter& frames,

@@ -6,6 +6,7 @@
 
 #include "app/AppFocus.h"
 #include "app/Engine.h"
+#include "core/ComfortSettings.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "input/Input.h"
@@ -36,6 +37,7 @@ ReplaySettings savedSettings() {
     s.purse = SPrefs::GetInt(SaveKeys::acoin);
     s.screenWidth = Input::screenSize().x;
     s.screenHeight = Input::screenSize().y;
+    s.resumeCountdown = ComfortSettings::resumeCountdown() ? 1 : 0;
     return s;
 }
 
@@ -49,6 +51,7 @@ void applySettings(const ReplaySettings& s) {
     SPrefs::SetInt(SaveKeys::cap, s.cap);
     SPrefs::SetInt(SaveKeys::mech, s.sword);
     SPrefs::SetInt(SaveKeys::acoin, s.purse);
+    ComfortSettings::setResumeCountdown(s.resumeCountdown != 0);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "screens/AdsManager.h"
 #include "screens/BackKey.h"
 #include "screens/DailyGiftController.h"
+#include "screens/CountdownSetting.h"
 #include "screens/DeathCause.h"
 #include "screens/DailyGiftItem.h"
 #include "screens/FlashingSetting.h"
@@ -13,6 +14,7 @@
 #include "screens/PauseMenu.h"
 #include "screens/PowerUpRing.h"
 #include "screens/ReplayHud.h"
+#include "screens/ResumeCountdown.h"
 #include "screens/ReplayMenu.h"
 #include "screens/ControlsPanel.h"
 #include "screens/InputSettings.h"
@@ -114,6 +116,13 @@ void registerScreenTypes() {
         .op("DailyRun", &ReplayMenu::DailyRun);
     r.add<BestDistance>("BestDistance").field("bestText", &BestDistance::bestText).field("newBest", &BestDistance::newBest);
     r.add<DeathCause>("DeathCause").field("causeText", &DeathCause::causeText);
+    r.add<ResumeCountdown>("ResumeCountdown")
+        .field("counter", &ResumeCountdown::counter)
+        .field("counterText", &ResumeCountdown::counterText)
+        .field("pausePanel", &ResumeCountdown::pausePanel)
+        .field("pauseButton", &ResumeCountdown::pauseButton)
+        .op("Resume", &ResumeCountdown::Resume);
+    r.add<CountdownSetting>("CountdownSetting").field("caption", &CountdownSetting::caption).op("Toggle", &CountdownSetting::Toggle);
     r.add<DailyGiftItem>("DailyGiftItem")
         .field("day", &DailyGiftItem::day)
         .field("giftInfo", &DailyGiftItem::giftInfo)

@@ -104,7 +104,7 @@ TEST(ReplayFile, OnlyAWholeReplayOfThisFormatReads) {
     cases.push_back({"longer", longer, "1 bytes follow its end"});
     std::vector<uint8_t> older = good;
     older[4] = 0;
-    cases.push_back({"format 0", older, "recorded in replay format 0, and this game plays format 1"});
+    cases.push_back({"format 0", older, "recorded in replay format 0, and this game plays format 2"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Replay out;

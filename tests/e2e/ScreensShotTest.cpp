@@ -122,6 +122,18 @@ TEST_F(ScreensShotTest, RunPanelsFitBothShapes) {
         expectInsideWindow(s);
         keep(std::string("pause-") + s.name);
 
+        // Resumed: the count over the still paused run, its number in gold.
+        ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/PausePanel/Box/Resume")));
+        engine().runFrames(3);
+        ASSERT_TRUE(engine().find("HUD/Countdown")->activeInHierarchy());
+        EXPECT_TRUE(PauseMenuState::Pause);
+        expectInsideWindow(s);
+        keep(std::string("countdown-") + s.name);
+        ASSERT_TRUE(UiSystem::pressButton(*engine().find("HUD/TopBar/PauseButton")));
+        engine().runFrames(3);
+        ASSERT_TRUE(engine().find("HUD/PausePanel")->activeSelf()) << "paused again during the count";
+        EXPECT_FALSE(engine().find("HUD/Countdown")->activeInHierarchy());
+
         // The revive offer as the hero opens it: the button and its background over the paused run.
         engine().find("HUD/PausePanel")->setActive(false);
         engine().find("HUD/SaveButton")->setActive(true);

@@ -169,7 +169,7 @@ TEST(Replay, ASpoiledFileIsRefusedWithItsSentenceAndChangesNothing) {
     const Spoiled cases[] = {
         {"cut short", cutShort, "the replay file is cut short"},
         {"bit flipped", bitFlipped, "the replay file is damaged: its SHA-256 does not match"},
-        {"other version", otherVersion, "recorded in replay format 2, and this game plays format 1"},
+        {"other version", otherVersion, "recorded in replay format 3, and this game plays format 2"},
         {"other content", otherContent, "the replay was recorded with other game content"},
         {"not a replay", notAReplay, "this is not a replay file"},
     };

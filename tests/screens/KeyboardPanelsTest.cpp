@@ -8,6 +8,7 @@
 
 #include "ScreensFixture.h"
 #include "app/Engine.h"
+#include "core/ComfortSettings.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
@@ -182,6 +183,8 @@ TEST_F(KeyboardPanelsTest, TheMenuFromTheGiftToTheExitByKeys) {
 }
 
 TEST_F(KeyboardPanelsTest, ThePauseTheReviveOfferAndTheResultsByKeys) {
+    // Resumed at once: the resume's count has its tests (ResumeCountdownTest).
+    ComfortSettings::setResumeCountdown(false);
     loadHudOnly();
     frames(2);
     auto* hud = object("HUD").getComponent<PauseMenu>();
@@ -192,8 +195,9 @@ TEST_F(KeyboardPanelsTest, ThePauseTheReviveOfferAndTheResultsByKeys) {
     frames(10);
     ASSERT_TRUE(hud->isp);
     EXPECT_EQ(focus("HUD/PausePanel/Box/"), "Resume");
-    walk("HUD/PausePanel/Box/", {{Key::Down, "Restart"}, {Key::Down, "Menu"}, {Key::Down, "Menu"},
-                                 {Key::Tab, "Resume"}, {Key::Tab, "Menu", true}, {Key::Up, "Restart"}, {Key::Up, "Resume"}});
+    walk("HUD/PausePanel/Box/", {{Key::Down, "Restart"}, {Key::Down, "Menu"}, {Key::Down, "Countdown"},
+                                 {Key::Down, "Countdown"}, {Key::Tab, "Resume"}, {Key::Tab, "Countdown", true},
+                                 {Key::Up, "Menu"}, {Key::Up, "Restart"}, {Key::Up, "Resume"}});
     key(Key::Enter);
     EXPECT_FALSE(hud->isp);
     EXPECT_FALSE(object("HUD/PausePanel").activeSelf());

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/AppFocus.h"
+#include "core/ComfortSettings.h"
 #include "input/InputSystem.h"
 #include "core/RunState.h"
 #include "core/SPrefs.h"
@@ -27,6 +28,8 @@ class PauseMenuTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        // The buttons' and keys' own wiring: the resume's count has its tests (ResumeCountdownTest).
+        ComfortSettings::setResumeCountdown(false);
         loadHudOnly();
         frames(1);
         hud = object("HUD").getComponent<PauseMenu>();
