@@ -26,7 +26,8 @@ void registerRenderTypes() {
     r.add<GroundShadow>("GroundShadow")
         .field("groundY", &GroundShadow::groundY)
         .field("size", &GroundShadow::size)
-        .field("fadeHeight", &GroundShadow::fadeHeight);
+        .field("fadeHeight", &GroundShadow::fadeHeight)
+        .field("groundLayers", &GroundShadow::groundLayers);
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)
