@@ -22,6 +22,9 @@ constexpr float kMargin = 3.0f;        // world units round what the camera sees
 constexpr float kExtentStep = 2.0f;    // the footprint's sides are whole steps, so it keeps its size while the view holds
 constexpr float kDepthStep = 1.0f;     // and its depth range too
 constexpr float kFurthestCaster = 200.0f;  // how far towards the sun a caster is looked for
+// A round caster is drawn at the coarsest level of detail whose outline strays by at most this
+// many texels: less than the softest edge blurs (a lookup blends two texels, the softer ones more).
+constexpr float kOutlineTexels = 1.5f;
 }  // namespace
 
 ShadowMap::~ShadowMap() = default;
@@ -179,7 +182,7 @@ bool ShadowMap::draw(const View& v, const QualityLevel& q, GpuResources& gpu) {
         const Mat4& model = k.model;
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         GpuMesh* mesh = k.mesh;
-        while (mesh->coarser && mesh->coarser->outlineError * scale <= 0.5f * texelWorld_) mesh = mesh->coarser;
+        while (mesh->coarser && mesh->coarser->outlineError * scale <= kOutlineTexels * texelWorld_) mesh = mesh->coarser;
         casters_.push_back({mesh, model});
     }
     z0 = std::floor(z0 / kDepthStep) * kDepthStep;

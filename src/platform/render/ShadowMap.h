@@ -13,7 +13,7 @@ struct QualityLevel;
 // quality level's shadow distance, as far as something there takes light. The map is square, `shadowResolution` texels a side, and
 // drawn with an orthographic view along the sun's rays; receivers look their point up in it
 // through textureMatrix(). Casters that can shade nothing in that part are not drawn, and
-// round shapes are drawn at the coarsest level of detail the map's texels cannot tell apart.
+// round shapes are drawn at the coarsest level of detail the shadow's soft edge hides.
 //
 // The map's footprint keeps its size while the view's direction holds and moves in whole
 // texels, so a shadow's edge does not crawl as the camera follows the hero. The world bends
