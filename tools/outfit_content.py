@@ -17,7 +17,9 @@ are written whenever either runs.
 import copy
 import math
 
+import run_models
 from contentlib import objects
+from contentlib.meshes import mesh, part, smooth
 from contentlib.objects import find, obj, r3
 from contentlib.png import write_png
 from contentlib.writing import write_json
@@ -31,8 +33,6 @@ TEXTURES = {
 # The parts of the hero's model that wear the costume. The first renderer under the model must be
 # one of them: the components put the costume texture on that renderer's (shared) material.
 CLOTHING = ("Pelvis", "Chest", "ArmLMesh", "ArmRMesh", "LegLMesh", "LegRMesh")
-# The hair the hero shows under his caps (tools/run_models.py makes it with his head).
-HAIR_MESH = "meshes/hero_hair.json"
 
 CAP_NAMES = ["Red small cap", "White prince cap", "Colored cap", "Sultan cap", "Rastaman cap",
              "Sultan guard cap", "Sultan cap Prime"]
@@ -52,7 +52,6 @@ def _mat(name, color, texture=None):
 
 MAT = {
     "costume": _mat("costume", (1, 1, 1), TEXTURES["start"]),
-    "hair": _mat("hair", (0.16, 0.1, 0.06)),
     "skin": "materials/skin.json",
     "dark": "materials/dark.json",
     "red": _mat("red", (0.8, 0.1, 0.1)),
@@ -154,18 +153,11 @@ def _first_renderer(node):
 
 
 def dress(model):
-    """The clothing parts of the hero's model take the costume material; the turban gives way
-    to his hair, so the caps sit on the head."""
+    """The clothing parts of the hero's model take the costume material."""
     for name in CLOTHING:
         part = find(model, name)
         if part:
             part["components"][0]["material"] = COSTUME
-    head = find(model, "Head")
-    if head:
-        kids = head.get("children", [])
-        at = next((i for i, c in enumerate(kids) if c.get("name") == "Turban"), None)
-        if at is not None:
-            kids[at] = obj("Hair", pos=(0, -0.005, -0.004), comps=[objects.renderer(HAIR_MESH, MAT["hair"])])
     first = _first_renderer(model)
     if not first or first.get("material") != COSTUME:
         raise SystemExit("outfit_content: the first renderer of the hero's model must wear the costume "
@@ -176,48 +168,62 @@ def dress(model):
 # ---------------------------------------------------------------- caps (head-local, head centre at 0)
 
 
+def _cap_meshes():
+    return {
+        # A fez: a short truncated cone with a flat top, a little tipped back.
+        "fez": mesh("cap_fez", part([(0.0, 0.128, 0.132), (0.07, 0.118, 0.122), (0.15, 0.105, 0.108)], tile=0.3), slices=(14, 8, 6)),
+        "prince": run_models.wound("cap_prince", 0.158, 0.14, 3, fullness=0.22),
+        "sultan": run_models.wound("cap_sultan", 0.16, 0.2, 4, lift=0.02, fullness=0.34),
+        "guard": run_models.helmet("cap_guard"),
+        "prime": run_models.wound("cap_prime", 0.158, 0.32, 5, lift=0.015, fullness=0.2),
+        "knit": mesh("cap_knit", part(smooth([(0.0, 0.17, 0.175), (0.05, 0.195, 0.205, 0, -0.02), (0.12, 0.195, 0.215, 0, -0.06),
+                                              (0.18, 0.14, 0.165, 0, -0.095), (0.21, 0, 0, 0, -0.105)], 2), tile=0.25)),
+    }
+
+
 def caps():
+    """The seven caps on the head (head centre at 0); the hair's crown starts 0.07 above it."""
+    k = _cap_meshes()
     c = []
     c.append([  # 1 Red small cap: a fez with a black tassel
-        shape("Fez", "cylinder", "fez", (0, 0.17, -0.01), (0.23, 0.075, 0.23), rot=(-6, 0, 0)),
-        shape("Tassel", "cylinder", "black", (0.07, 0.2, -0.06), (0.018, 0.06, 0.018), rot=(0, 0, 25)),
-        shape("TasselEnd", "sphere", "black", (0.1, 0.14, -0.07), (0.05, 0.07, 0.05)),
+        _piece("Fez", k["fez"], "fez", pos=(0, 0.095, -0.012), rot=(-8, 0, 0)),
+        shape("Tassel", "cylinder", "black", (0.06, 0.22, -0.05), (0.018, 0.06, 0.018), rot=(0, 0, 25)),
+        shape("TasselEnd", "sphere", "black", (0.09, 0.16, -0.06), (0.05, 0.07, 0.05)),
     ])
     c.append([  # 2 White prince cap: a round white turban with a pearl and a plume
-        shape("Wrap", "sphere", "white", (0, 0.12, -0.01), (0.38, 0.26, 0.38)),
-        shape("Band", "sphere", "white", (0, 0.06, 0), (0.4, 0.12, 0.4)),
-        shape("Pearl", "sphere", "pearl", (0, 0.13, 0.19), (0.08, 0.08, 0.06)),
-        shape("Plume", "cone", "white", (0, 0.29, 0.12), (0.06, 0.16, 0.04), rot=(-15, 0, 0)),
+        _piece("Wrap", k["prince"], "white", pos=(0, 0.05, -0.01), rot=(-6, 0, 0)),
+        shape("Pearl", "sphere", "pearl", (0, 0.13, 0.2), (0.08, 0.08, 0.06)),
+        shape("Plume", "cone", "white", (0, 0.3, 0.12), (0.06, 0.16, 0.04), rot=(-15, 0, 0)),
     ])
     c.append([  # 3 Colored cap: stacked rings of four colours and an orange pompom
-        shape("Ring1", "cylinder", "green", (0, 0.12, 0), (0.31, 0.035, 0.31)),
-        shape("Ring2", "cylinder", "yellow", (0, 0.19, 0), (0.27, 0.035, 0.27)),
+        shape("Ring1", "cylinder", "green", (0, 0.12, 0), (0.33, 0.035, 0.33)),
+        shape("Ring2", "cylinder", "yellow", (0, 0.19, 0), (0.28, 0.035, 0.28)),
         shape("Ring3", "cylinder", "red", (0, 0.26, 0), (0.22, 0.035, 0.22)),
         shape("Ring4", "cylinder", "blue", (0, 0.33, 0), (0.17, 0.035, 0.17)),
         shape("Pompom", "sphere", "orange", (0, 0.4, 0), (0.1, 0.1, 0.1)),
     ])
     c.append([  # 4 Sultan cap: a big cream turban with a ruby and a feather
-        shape("Wrap", "sphere", "cream", (0, 0.13, -0.01), (0.46, 0.32, 0.46)),
-        shape("Top", "cone", "gold", (0, 0.31, -0.01), (0.12, 0.12, 0.12)),
-        shape("Ruby", "sphere", "ruby", (0, 0.14, 0.22), (0.1, 0.1, 0.06)),
-        shape("Feather", "box", "white", (0, 0.34, 0.17), (0.05, 0.28, 0.015), rot=(-12, 0, 0)),
+        _piece("Wrap", k["sultan"], "cream", pos=(0, 0.045, -0.01), rot=(-6, 0, 0)),
+        shape("Top", "cone", "gold", (0, 0.33, -0.02), (0.1, 0.1, 0.1)),
+        shape("Ruby", "sphere", "ruby", (0, 0.15, 0.23), (0.1, 0.1, 0.06)),
+        shape("Feather", "box", "white", (0, 0.38, 0.17), (0.05, 0.28, 0.015), rot=(-12, 0, 0)),
     ])
     c.append([  # 5 Rastaman cap: a slouchy knit in red, yellow and green
-        shape("Red", "cylinder", "red", (0, 0.08, 0), (0.34, 0.035, 0.34)),
-        shape("Yellow", "cylinder", "yellow", (0, 0.15, -0.01), (0.4, 0.04, 0.4)),
-        shape("Green", "sphere", "green", (0, 0.26, -0.06), (0.36, 0.26, 0.42)),
+        shape("Red", "cylinder", "red", (0, 0.08, 0), (0.35, 0.035, 0.35)),
+        shape("Yellow", "cylinder", "yellow", (0, 0.14, -0.01), (0.39, 0.035, 0.39)),
+        _piece("Green", k["knit"], "green", pos=(0, 0.15, 0)),
     ])
     c.append([  # 6 Sultan guard cap: a pointed steel helmet with a spike
-        shape("Rim", "cylinder", "iron", (0, 0.08, 0), (0.37, 0.02, 0.37)),
-        shape("Helmet", "cone", "steel", (0, 0.24, 0), (0.36, 0.32, 0.36)),
-        shape("Spike", "cone", "brass", (0, 0.45, 0), (0.05, 0.14, 0.05)),
-        shape("Nasal", "box", "steel", (0, 0.03, 0.165), (0.035, 0.13, 0.02)),
+        shape("Rim", "cylinder", "iron", (0, 0.08, 0), (0.34, 0.02, 0.34)),
+        _piece("Helmet", k["guard"], "steel", pos=(0, 0.02, 0)),
+        shape("Spike", "cone", "brass", (0, 0.5, 0), (0.04, 0.1, 0.04)),
+        shape("Nasal", "box", "steel", (0, 0.03, 0.16), (0.035, 0.13, 0.02)),
     ])
     c.append([  # 7 Sultan cap Prime: a tall purple turban in a gold crown, an emerald and a plume
-        shape("Wrap", "sphere", "purple", (0, 0.2, -0.01), (0.42, 0.44, 0.42)),
-        shape("Crown", "cylinder", "gold", (0, 0.08, 0), (0.44, 0.045, 0.44)),
-        shape("Emerald", "sphere", "emerald", (0, 0.2, 0.21), (0.11, 0.11, 0.07)),
-        shape("Plume", "box", "white", (0, 0.48, 0.1), (0.06, 0.36, 0.015), rot=(-10, 0, 0)),
+        _piece("Wrap", k["prime"], "purple", pos=(0, 0.05, -0.01), rot=(-4, 0, 0)),
+        shape("Crown", "cylinder", "gold", (0, 0.08, 0), (0.4, 0.045, 0.4)),
+        shape("Emerald", "sphere", "emerald", (0, 0.22, 0.21), (0.11, 0.11, 0.07)),
+        shape("Plume", "box", "white", (0, 0.52, 0.08), (0.06, 0.36, 0.015), rot=(-10, 0, 0)),
     ] + [shape("Point%d" % i, "cone", "gold", (0.2 * math.sin(i * 1.2566), 0.14, 0.2 * math.cos(i * 1.2566)),
                (0.06, 0.09, 0.06)) for i in range(5)])
     return [obj("Cap%d" % (i + 1), active=False, children=parts) for i, parts in enumerate(c)]
@@ -272,47 +278,62 @@ def swords():
 # ---------------------------------------------------------------- the special costume and the gear rig
 
 
-def _limb(name, pivot, length, width, mat, foot=None, hand=None):
-    ch = [shape(name + "Mesh", "capsule", mat, (0, -length / 2, 0), (width, length / 2, width))]
-    if foot:
-        ch.append(shape(name + "Foot", "box", foot, (0, -length + 0.02, 0.07), (width * 1.15, 0.08, width * 1.9)))
-        ch.append(shape(name + "Toe", "cone", foot, (0, -length + 0.07, 0.22), (0.06, 0.1, 0.06), rot=(-60, 0, 0)))
-    if hand:
-        ch.append(shape(name + "Hand", "sphere", hand, (0, -length, 0), (width * 0.9, width * 0.9, width * 0.9)))
-    return obj(name, pos=pivot, children=ch)
+def _piece(name, mesh_path, mat, pos=None, rot=None):
+    return run_models.piece(name, mesh_path, MAT[mat] if mat in MAT else mat, pos=pos, rot=rot)
+
+
+def _sultan_meshes():
+    return {
+        # A gown from the hips to the ankles, flaring as it falls.
+        "robe": mesh("sultan_robe", part(smooth([(0.1, 0.2, 0.135), (-0.1, 0.23, 0.16), (-0.45, 0.3, 0.23), (-0.8, 0.37, 0.29),
+                                                 (-0.84, 0.36, 0.28)], 2), power=2.2, tile=0.4)),
+        # The coat over the chest: the hero's tunic, fuller.
+        "coat": mesh("sultan_coat", part(smooth([(-0.06, 0.2, 0.14), (0.1, 0.19, 0.13), (0.3, 0.222, 0.145), (0.45, 0.24, 0.15),
+                                                 (0.54, 0.228, 0.134), (0.6, 0.16, 0.105), (0.635, 0.08, 0.066)], 2), power=2.6,
+                                          tile=0.4)),
+        "collar": run_models.band("sultan_collar", 0.56, 0.62, 0.1, 0.085, bulge=0.012),
+        "belt": run_models.band("sultan_belt", -0.03, 0.09, 0.215, 0.155, bulge=0.008),
+        # The cape: a thin sheet from the shoulders, hanging back and spreading to the calves.
+        "cape": mesh("sultan_cape", part(smooth([(0.58, 0.21, 0.03, 0, -0.15), (0.35, 0.27, 0.03, 0, -0.18), (-0.2, 0.31, 0.028, 0, -0.24),
+                                                 (-0.62, 0.34, 0.025, 0, -0.3)], 2), power=3, tile=0.5)),
+        "turban": run_models.wound("sultan_turban", 0.165, 0.2, 3, lift=0.02, fullness=0.32),
+        "beard": run_models.beard("sultan_beard", 0.85),
+    }
 
 
 def special_model(model):
     """Sultan Borune: a purple robe with a gold lattice, a red cape, a great turban and a beard.
-    Same bones as the hero, so the hero's clips move it."""
+    Same joints as the hero, so the hero's clips move it."""
     hips, torso, head = _pos(model, "Hips", (0, 0.95, 0)), _pos(model, "Torso", (0, 0.05, 0)), _pos(model, "Head", (0, 0.78, 0))
     arm_l, arm_r = _pos(model, "ArmL", (-0.3, 0.52, 0)), _pos(model, "ArmR", (0.3, 0.52, 0))
     leg_l, leg_r = _pos(model, "LegL", (-0.12, -0.05, 0)), _pos(model, "LegR", (0.12, -0.05, 0))
+    m, s = run_models.hero_meshes(), _sultan_meshes()
     head_parts = [
-        shape("Face", "sphere", "skin", (0, 0, 0), (0.3, 0.32, 0.3)),
-        shape("Beard", "sphere", "black", (0, -0.11, 0.08), (0.22, 0.18, 0.16)),
-        shape("EyeL", "sphere", "dark", (-0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
-        shape("EyeR", "sphere", "dark", (0.06, 0.02, 0.14), (0.04, 0.05, 0.03)),
-        shape("Turban", "sphere", "silk", (0, 0.14, -0.01), (0.5, 0.34, 0.5)),
-        shape("TurbanBand", "cylinder", "gold", (0, 0.05, 0), (0.42, 0.03, 0.42)),
-        shape("Ruby", "sphere", "ruby", (0, 0.15, 0.24), (0.1, 0.1, 0.06)),
-        shape("Plume", "box", "white", (0, 0.36, 0.18), (0.06, 0.3, 0.015), rot=(-14, 0, 0)),
+        _piece("Face", m["head"], "skin"),
+        shape("Nose", "sphere", "skin", (0, -0.015, 0.15), (0.045, 0.07, 0.055)),
+        _piece("Beard", s["beard"], "black", pos=(0, -0.035, 0)),
+        shape("EyeL", "sphere", "dark", (-0.055, 0.025, 0.135), (0.04, 0.05, 0.03)),
+        shape("EyeR", "sphere", "dark", (0.055, 0.025, 0.135), (0.04, 0.05, 0.03)),
+        _piece("Turban", s["turban"], "silk", pos=(0, 0.04, -0.01), rot=(-6, 0, 0)),
+        shape("Ruby", "sphere", "ruby", (0, 0.17, 0.23), (0.1, 0.1, 0.06)),
+        shape("Plume", "box", "white", (0, 0.4, 0.16), (0.06, 0.3, 0.015), rot=(-14, 0, 0)),
     ]
     torso_parts = [
-        shape("Coat", "box", "robe", (0, 0.3, 0), (0.5, 0.6, 0.3)),
-        shape("Collar", "box", "gold", (0, 0.58, 0), (0.42, 0.06, 0.32)),
-        shape("Belt", "box", "gold", (0, 0.04, 0), (0.54, 0.1, 0.33)),
-        shape("Buckle", "sphere", "ruby", (0, 0.04, 0.17), (0.1, 0.1, 0.05)),
-        shape("Cape", "box", "cape", (0, 0.08, -0.2), (0.56, 1.1, 0.04), rot=(-7, 0, 0)),
+        _piece("Coat", s["coat"], "robe"),
+        _piece("Collar", s["collar"], "gold"),
+        _piece("Belt", s["belt"], "gold"),
+        shape("Buckle", "sphere", "ruby", (0, 0.03, 0.16), (0.1, 0.1, 0.05)),
+        _piece("Cape", s["cape"], "cape"),
+        _piece("Neck", m["neck"], "skin"),
         obj("Head", pos=head, children=head_parts),
-        _limb("ArmL", arm_l, 0.55, 0.15, "robe", hand="skin"),
-        _limb("ArmR", arm_r, 0.55, 0.15, "robe", hand="skin"),
+        run_models.arm("ArmL", arm_l, m, MAT["robe"], MAT["skin"]),
+        run_models.arm("ArmR", arm_r, m, MAT["robe"], MAT["skin"]),
     ]
     hips_parts = [
-        shape("Robe", "cone", "robe", (0, -0.4, 0), (0.7, 0.86, 0.52)),
+        _piece("Robe", s["robe"], "robe"),
         obj("Torso", pos=torso, children=torso_parts),
-        _limb("LegL", leg_l, 0.85, 0.16, "robe", foot="gold"),
-        _limb("LegR", leg_r, 0.85, 0.16, "robe", foot="gold"),
+        run_models.leg("LegL", leg_l, m, MAT["robe"], MAT["gold"]),
+        run_models.leg("LegR", leg_r, m, MAT["robe"], MAT["gold"]),
     ]
     return obj("Model2", active=False, children=[obj("Hips", pos=hips, children=hips_parts)])
 

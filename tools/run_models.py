@@ -62,14 +62,14 @@ def _slipper(name, s=1.0, curl=0.06):
     return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), power=2.4, rot=(90, 0, 0)), slices=(8, 6, 4))
 
 
-def _band(name, y0, y1, a, b, power=2.4, bulge=0.01):
+def band(name, y0, y1, a, b, power=2.4, bulge=0.01):
     """A band round the body (a sash, a belt): a short loft, a little fuller in the middle."""
     m = (y0 + y1) / 2
     rings = [(y0, a, b), (m, a + bulge, b + bulge), (y1, a, b)]
     return mesh(name, part(smooth(rings, 2), power=power, tile=0.3), slices=(14, 8, 6))
 
 
-def _wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
+def wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
     """A turban: cloth wound round in `turns` rolls from its band of radius r0 up to a domed
     crown `top` of the height; the rolls swell out and in."""
     rings = []
@@ -86,9 +86,23 @@ def _wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
     return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(14, 9, 6))
 
 
+def beard(name, s=1.0):
+    """A full beard from the cheeks to a point below the chin, in front of the jaw."""
+    rings = [(0.0, 0.13, 0.08, 0, 0.07), (-0.06, 0.14, 0.09, 0, 0.09), (-0.14, 0.11, 0.08, 0, 0.12), (-0.23, 0.05, 0.04, 0, 0.14),
+             (-0.27, 0, 0, 0, 0.15)]
+    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), tile=0.2))
+
+
+def helmet(name, s=1.0):
+    """A pointed steel helmet rising to a spike, for a head `s` times the hero's."""
+    rings = [(0.05, 0.146, 0.151), (0.11, 0.146, 0.151), (0.19, 0.123, 0.127), (0.27, 0.072, 0.075), (0.33, 0.025, 0.025),
+             (0.36, 0.014, 0.014), (0.46, 0, 0)]
+    return mesh(name, part(smooth([(y, a * s, b * s) for y, a, b in rings], 2), tile=0.3))
+
+
 # ---------------------------------------------------------------- the hero
 
-def _hero_meshes():
+def hero_meshes():
     return {
         "pelvis": mesh("hero_pelvis", part(smooth([(-0.19, 0, 0), (-0.16, 0.13, 0.09), (-0.09, 0.19, 0.125), (0.02, 0.195, 0.13),
                                                    (0.1, 0.18, 0.12)], 2), power=2.4, tile=0.35)),
@@ -98,7 +112,6 @@ def _hero_meshes():
         "neck": mesh("hero_neck", part([(0.55, 0.055, 0.052), (0.72, 0.052, 0.05)]), slices=(10, 7, 5)),
         "head": _head("hero_head"),
         "hair": _hair("hero_hair"),
-        "turban": _wound("hero_turban", 0.15, 0.15, 3, lift=0.015),
         # A shirt sleeve from the round of the shoulder to a loose cuff.
         "arm": _limb("hero_arm", [(0.075, 0, 0), (0.05, 0.058, 0.058), (0.0, 0.078, 0.076), (-0.12, 0.072, 0.07), (-0.25, 0.063, 0.062),
                                   (-0.4, 0.062, 0.06), (-0.47, 0.07, 0.068), (-0.49, 0.05, 0.05)]),
@@ -107,7 +120,7 @@ def _hero_meshes():
         "leg": _limb("hero_leg", [(0.06, 0, 0), (0.03, 0.085, 0.085), (-0.05, 0.105, 0.105), (-0.3, 0.11, 0.108), (-0.52, 0.1, 0.1),
                                   (-0.68, 0.08, 0.08), (-0.73, 0.058, 0.058), (-0.76, 0.062, 0.062), (-0.79, 0.04, 0.04)]),
         "shoe": _slipper("hero_shoe"),
-        "sash": _band("hero_sash", -0.05, 0.1, 0.205, 0.142),
+        "sash": band("hero_sash", -0.05, 0.1, 0.205, 0.142),
         "knot": mesh("hero_sash_knot", part(smooth([(0.0, 0, 0), (0.02, 0.045, 0.03), (0.05, 0.05, 0.032), (0.08, 0.032, 0.024),
                                                     (0.09, 0, 0)], 2)), slices=(8, 6, 4)),
         "tail": mesh("hero_sash_tail", part([(0.0, 0.03, 0.012), (-0.1, 0.034, 0.01), (-0.2, 0.04, 0.009), (-0.22, 0, 0)], power=3,
@@ -115,27 +128,27 @@ def _hero_meshes():
     }
 
 
-def _arm(name, pivot, m, sleeve, hand, length=0.49):
+def arm(name, pivot, m, sleeve, hand, length=0.49):
     return obj(name, pos=pivot, children=[
         piece(name + "Mesh", m["arm"], sleeve),
         piece(name + "Hand", m["hand"], M["skin"], pos=(0, -length + 0.015, 0.005)),
     ])
 
 
-def _leg(name, pivot, m, trousers, shoe, foot_y=-0.83):
+def leg(name, pivot, m, trousers, shoe, foot_y=-0.83):
     return obj(name, pos=pivot, children=[
         piece(name + "Mesh", m["leg"], trousers),
         piece(name + "Foot", m["shoe"], shoe, pos=(0, foot_y, 0.03)),
     ])
 
 
-def _eyes(z, y=0.025, dx=0.055):
+def eyes(z, y=0.025, dx=0.055):
     return [shape("EyeL", "sphere", M["dark"], (-dx, y, z), (0.04, 0.05, 0.03)),
             shape("EyeR", "sphere", M["dark"], (dx, y, z), (0.04, 0.05, 0.03))]
 
 
 def hero_model():
-    m = _hero_meshes()
+    m = hero_meshes()
     head = obj("Head", pos=(0, 0.78, 0), children=[
         piece("Face", m["head"], M["skin"]),
         shape("Nose", "sphere", M["skin"], (0, -0.015, 0.15), (0.04, 0.065, 0.05)),
@@ -143,12 +156,9 @@ def hero_model():
         shape("EarR", "sphere", M["skin"], (0.142, 0.0, -0.005), (0.03, 0.07, 0.05)),
         shape("BrowL", "sphere", M["hair"], (-0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, 8)),
         shape("BrowR", "sphere", M["hair"], (0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, -8)),
-        # The turban: wound cloth and a jewel on its front.
-        obj("Turban", pos=(0, 0.045, -0.005), rot=(-8, 0, 0), children=[
-            piece("TurbanWrap", m["turban"], M["turban"]),
-            shape("TurbanJewel", "sphere", M["sash"], (0, 0.07, 0.19), (0.06, 0.07, 0.04)),
-        ]),
-    ] + _eyes(0.135))
+        # His hair, that the caps sit on.
+        piece("Hair", m["hair"], M["hair"], pos=(0, -0.005, -0.004)),
+    ] + eyes(0.135))
     sash = [
         piece("Sash", m["sash"], M["sash"]),
         piece("SashKnot", m["knot"], M["sash"], pos=(0.13, -0.01, 0.1), rot=(0, 0, -90)),
@@ -159,14 +169,14 @@ def hero_model():
         piece("Neck", m["neck"], M["skin"]),
     ] + sash + [
         head,
-        _arm("ArmL", (-0.3, 0.52, 0), m, M["shirt"], M["skin"]),
-        _arm("ArmR", (0.3, 0.52, 0), m, M["shirt"], M["skin"]),
+        arm("ArmL", (-0.3, 0.52, 0), m, M["shirt"], M["skin"]),
+        arm("ArmR", (0.3, 0.52, 0), m, M["shirt"], M["skin"]),
     ]
     hips_children = [
         piece("Pelvis", m["pelvis"], M["trousers"]),
         obj("Torso", pos=(0, 0.05, 0), children=torso_children),
-        _leg("LegL", (-0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
-        _leg("LegR", (0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
+        leg("LegL", (-0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
+        leg("LegR", (0.12, -0.05, 0), m, M["trousers"], M["shoes"]),
     ]
     return obj("Model", children=[obj("Hips", pos=(0, HIPS_Y, 0), children=hips_children)])
 
@@ -183,17 +193,15 @@ def _guard_meshes():
                                                 (0.66, 0.275, 0.15), (0.72, 0.18, 0.11), (0.76, 0.09, 0.075)], 2), power=2.6, tile=0.4)),
         "skirt": mesh("guard_skirt", part(smooth([(0.08, 0.25, 0.17), (-0.1, 0.27, 0.19), (-0.3, 0.3, 0.215), (-0.42, 0.31, 0.225)], 2),
                                           power=2.6, tile=0.4)),
-        "belt": _band("guard_belt", -0.03, 0.11, 0.255, 0.2, bulge=0.012),
+        "belt": band("guard_belt", -0.03, 0.11, 0.255, 0.2, bulge=0.012),
         "neck": mesh("guard_neck", part([(0.66, 0.075, 0.07), (0.85, 0.07, 0.068)]), slices=(10, 7, 5)),
         "head": _head("guard_head", s, jaw=1.1),
-        "beard": mesh("guard_beard", part(smooth([(0.0, 0.13, 0.08, 0, 0.07), (-0.06, 0.14, 0.09, 0, 0.09), (-0.14, 0.11, 0.08, 0, 0.12),
-                                                  (-0.23, 0.05, 0.04, 0, 0.14), (-0.27, 0, 0, 0, 0.15)], 2), tile=0.2)),
+        "beard": beard("guard_beard"),
         "moustache": mesh("guard_moustache", part([(-0.13, 0, 0), (-0.1, 0.02, 0.016), (0.0, 0.028, 0.02), (0.1, 0.02, 0.016), (0.13, 0, 0)],
                                                   rot=(0, 0, 90)), slices=(8, 6, 4)),
         # A pointed steel helmet with a spike, over a turban wound round its rim.
-        "helmet": mesh("guard_helmet", part(smooth([(0.05, 0.172, 0.178), (0.11, 0.172, 0.178), (0.19, 0.145, 0.15), (0.27, 0.085, 0.088),
-                                                    (0.33, 0.03, 0.03), (0.36, 0.016, 0.016), (0.46, 0, 0)], 2), tile=0.3)),
-        "turban": _wound("guard_turban", 0.162, 0.13, 3, top=-0.5, fullness=0.06),
+        "helmet": helmet("guard_helmet", 1.18),
+        "turban": wound("guard_turban", 0.162, 0.13, 3, top=-0.5, fullness=0.06),
         "arm": _limb("guard_arm", [(0.09, 0, 0), (0.06, 0.075, 0.075), (0.0, 0.1, 0.098), (-0.15, 0.092, 0.09), (-0.32, 0.08, 0.078),
                                    (-0.5, 0.074, 0.072), (-0.58, 0.085, 0.082), (-0.6, 0.06, 0.06)]),
         "hand": _hand("guard_hand", 1.2),
@@ -226,7 +234,7 @@ def guard_model():
         piece("Helmet", m["helmet"], M["guard_helmet"]),
         piece("Turban", m["turban"], M["guard_turban"], pos=(0, 0.03, 0)),
         shape("TurbanJewel", "sphere", M["sash"], (0, 0.1, 0.225), (0.07, 0.08, 0.04)),
-    ] + _eyes(0.16, y=0.03, dx=0.065))
+    ] + eyes(0.16, y=0.03, dx=0.065))
     arm_r = obj("ArmR", pos=(0.38, 0.6, 0), rot=(-100, 0, 10), children=[
         piece("ArmRMesh", m["arm"], M["guard_coat"]),
         piece("ArmRHand", m["hand"], M["skin"], pos=(0, -0.58, 0.005)),
@@ -252,7 +260,7 @@ def guard_model():
         piece("Pelvis", m["pelvis"], M["guard_trousers"]),
         piece("CoatSkirt", m["skirt"], M["guard_coat"]),
         obj("Torso", pos=(0, 0.05, 0), children=torso_children),
-        _leg("LegL", (-0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
-        _leg("LegR", (0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
+        leg("LegL", (-0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
+        leg("LegR", (0.15, -0.05, 0), m | {"shoe": m["boot"]}, M["guard_trousers"], M["dark"], foot_y=-0.92),
     ]
     return obj("Model", children=[obj("Hips", pos=(0, GUARD_HIPS_Y, 0), children=hips_children)])

@@ -54,9 +54,10 @@ TEST_F(FiguresContentTest, EveryPartIsDrawnFromAMeshThatLoadsAndFacesOut) {
                 else EXPECT_NE(Mesh::primitive(r->mesh), nullptr) << o.path() << " draws '" << r->mesh << "'";
             });
     }
-    // The hero's and the guard's heads, limbs and turbans at least.
+    // The hero's and the guard's heads, limbs and turbans, the special costume and the caps at least.
     for (const char* part : {"meshes/hero_head.json", "meshes/hero_arm.json", "meshes/hero_leg.json", "meshes/hero_chest.json",
-                             "meshes/hero_sash.json", "meshes/guard_head.json", "meshes/guard_turban.json", "meshes/guard_coat.json"})
+                             "meshes/hero_sash.json", "meshes/guard_head.json", "meshes/guard_turban.json", "meshes/guard_coat.json",
+                             "meshes/sultan_robe.json", "meshes/sultan_cape.json", "meshes/cap_fez.json", "meshes/cap_prime.json"})
         EXPECT_EQ(files.count(part), 1u) << part;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
