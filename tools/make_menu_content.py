@@ -66,8 +66,8 @@ class MenuScene:
         self.roots.append(obj)
 
 
-def back_button(pos=(0, 20), calls=None):
-    return button("Back", "Back", MENU, "GoBack", (0.5, 0), pos, (260, 76), INDIGO, font=30, calls=calls)
+def back_button(pos=(0, 20), calls=None, size=(260, 76)):
+    return button("Back", "Back", MENU, "GoBack", (0.5, 0), pos, size, INDIGO, font=30, calls=calls)
 
 
 def box_title(s):
@@ -106,36 +106,48 @@ def main_panel():
 
 def flashing_switch(path):
     """The "Reduce flashing" switch: the button carries the setting's component."""
-    b = button("Flashing", "ON", path + "/Flashing", "Toggle", (1, 1), (-40, -264), (140, 48), TEAL, font=26,
+    b = button("Flashing", "ON", path + "/Flashing", "Toggle", (1, 1), (-40, -244), (140, 44), TEAL, font=26,
                component="FlashingSetting")
     b["components"].append({"type": "FlashingSetting", "caption": path + "/Flashing/Caption"})
+    return b
+
+
+def tutorial_button(path):
+    """"Show the tutorial again": the next run teaches from its first prompt."""
+    b = button("Tutorial", "Show again", path + "/Tutorial", "ShowAgain", (1, 1), (-40, -380), (200, 44), TEAL,
+               font=24, component="TutorialSetting")
+    b["components"].append({"type": "TutorialSetting", "caption": path + "/Tutorial/Caption"})
     return b
 
 
 def settings_panel():
     path = MENU + "/SettingMenu/Box"
     slider_colours = {"fillColor": GOLD, "backgroundColor": [0.1, 0.05, 0.02, 0.9]}
+    # Rows 46 units apart, the Back button low: room for every setting in a box that stays
+    # above the advert banner in landscape.
     rows = [
-        label("QualityName", "Graphics", (0, 1), (40, -86), (180, 48), 28, CREAM, "left"),
-        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -84), (200, 48), TEAL, font=26),
-        label("SoundName", "Sound", (0, 1), (40, -138), (180, 48), 28, CREAM, "left"),
-        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -136), (200, 48), TEAL, font=26, component="audioM"),
-        label("VolumeName", "Volume", (0, 1), (40, -188), (180, 38), 28, CREAM, "left"),
-        label("Percent", "100%", (1, 1), (-40, -188), (110, 38), 28, WHITE, "right"),
-        ui("Volume", rect((0.5, 1), (0, -228), (380, 26)), [
+        label("QualityName", "Graphics", (0, 1), (40, -84), (180, 44), 28, CREAM, "left"),
+        button("Quality", "Quality", MENU, "QualityButton", (1, 1), (-40, -84), (200, 44), TEAL, font=26),
+        label("SoundName", "Sound", (0, 1), (40, -130), (180, 44), 28, CREAM, "left"),
+        button("Mute", "ON", SOUND, "isMute", (1, 1), (-40, -130), (200, 44), TEAL, font=26, component="audioM"),
+        label("VolumeName", "Volume", (0, 1), (40, -174), (180, 36), 28, CREAM, "left"),
+        label("Percent", "100%", (1, 1), (-40, -174), (110, 36), 28, WHITE, "right"),
+        ui("Volume", rect((0.5, 1), (0, -212), (380, 24)), [
             dict({"type": "Slider", "value": 1, "minValue": 0, "maxValue": 1}, **slider_colours)]),
-        label("FlashingName", "Reduce flashing", (0, 1), (40, -266), (250, 48), 28, CREAM, "left"),
+        label("FlashingName", "Reduce flashing", (0, 1), (40, -244), (250, 44), 28, CREAM, "left"),
         flashing_switch(path),
         # How short a swipe may be: the slider runs from low (a longer swipe) to high.
-        label("SwipeName", "Swipe", (0, 1), (40, -318), (120, 40), 28, CREAM, "left"),
-        ui("Swipe", rect((1, 1), (-40, -325), (250, 26)), [
+        label("SwipeName", "Swipe", (0, 1), (40, -292), (120, 40), 28, CREAM, "left"),
+        ui("Swipe", rect((1, 1), (-40, -299), (250, 26)), [
             dict({"type": "Slider", "value": 0.5, "minValue": 0, "maxValue": 1}, **slider_colours)]),
-        label("ControlsName", "Controls", (0, 1), (40, -364), (200, 48), 28, CREAM, "left"),
-        button("Controls", "Keys & pad", None, "", (1, 1), (-40, -362), (200, 48), TEAL, font=26,
+        label("ControlsName", "Controls", (0, 1), (40, -334), (200, 44), 28, CREAM, "left"),
+        button("Controls", "Keys & pad", None, "", (1, 1), (-40, -334), (200, 44), TEAL, font=26,
                hide=[MENU + "/SettingMenu"], show=[MENU + "/ControlsMenu"]),
+        label("TutorialName", "Tutorial", (0, 1), (40, -380), (200, 44), 28, CREAM, "left"),
+        tutorial_button(path),
     ]
     box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
-        back_button(calls=[call(SOUND, "boolN", "audioM")])])
+        back_button(pos=(0, 14), calls=[call(SOUND, "boolN", "audioM")], size=(240, 66))])
     box["components"].append({"type": "InputSettings", "swipeSlider": path + "/Swipe"})
     refs = {"qual": path + "/Quality/Caption", "mutButton": path + "/Mute/Caption", "volumsl": path + "/Volume",
             "volpower": path + "/Percent"}

@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import outfit_content  # noqa: E402
 import scenery_content  # noqa: E402
 from contentlib.meshes import write_meshes  # noqa: E402
+import tutorial_content  # noqa: E402
 from contentlib.writing import CONTENT, write_json  # noqa: E402
 from run_blocks import make_block  # noqa: E402
 from run_clips import CLIPS, HERO_CLIPS  # noqa: E402
@@ -53,6 +54,7 @@ def main():
     outfit_content.mirror_tracks({n: CLIPS[n] for n in HERO_CLIPS}, hero_model())
     write_icons(POWERUP_ART, MATERIALS)
     scenery_content.bend_pickups(MATERIALS, PICKUPS, POWERUP_ART)
+    tutorial_content.write_textures()
     for name, data in MATERIALS.items():
         write("materials/%s.json" % name, data)
     for name, data in CLIPS.items():

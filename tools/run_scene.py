@@ -1,6 +1,7 @@
 """The run scene (content/scenes/game.json): the sun, the track, the hero with his power-up
 gear, the camera rig with the guard, the sounds, the HUD and the scenery's sway."""
 import hud_content
+import tutorial_content
 import outfit_content
 import scenery_content  # the sway and the footsteps
 from contentlib.objects import box_collider, obj, shape
@@ -108,6 +109,6 @@ def game_scene(blocks):
         obj("PickupSound", tag="coinrot", comps=[{"type": "AudioSource", "volume": 1}]),
         obj("Footsteps", tag="footsteps", comps=[{"type": "AudioSource", "volume": 0.8}]),
         obj("Music", tag="gameManager", comps=[{"type": "AudioSource", "clip": "sounds/music.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]),
-    ] + hud_content.hud_objects()
+    ] + hud_content.hud_objects() + tutorial_content.tutorial_objects()
     scenery_content.add_to_scene(objects, MATERIALS)
     return {"objects": objects}

@@ -99,6 +99,7 @@ void Replays::sceneArriving(const std::string& name) {
     if (st.recording) finishRecording(false);
     if (st.playing || PrefStore::sandboxed()) stopPlaying();
     st.runDay = 0;
+    st.forgotten = false;
     if (name != kRunScene) {
         st.dailyNext = false;
         st.watchNext = false;
@@ -120,6 +121,14 @@ void Replays::sceneArriving(const std::string& name) {
     }
     st.dailyNext = false;
     beginRecording(seed);
+}
+
+void Replays::forgetThisRun() {
+    State& st = s();
+    st.recording = false;
+    st.forgotten = true;
+    st.recorded = ReplayFrameWriter{};
+    st.lastFrame.reset();
 }
 
 void Replays::beginRecording(uint64_t seed) {

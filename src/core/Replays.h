@@ -37,6 +37,11 @@ public:
 
     // The next run is the day's daily run (the menu's button).
     static void startDaily(Engine& engine);
+    // The run being recorded is not kept: from now on it does not play as its inputs alone say
+    // (the first run's tutorial slows it down to wait for the player), so nothing of it is written.
+    static void forgetThisRun();
+    // The run in the scene now was forgotten so (its results offer no replay of it).
+    static bool runForgotten() { return s().forgotten; }
     // Loads the run scene to watch the replay in `file`; false with the sentence that refuses it
     // (logged as well).
     static bool watch(Engine& engine, const std::filesystem::path& file, std::string& error);
@@ -94,6 +99,7 @@ private:
         uint64_t focusSeen = 0;
         uint32_t runDay = 0;
         bool dailyNext = false;
+        bool forgotten = false;  // the run now is not being kept
         // The replay being played.
         bool playing = false;
         bool watchNext = false;

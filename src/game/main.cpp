@@ -10,6 +10,7 @@
 #include "core/RunState.h"
 #include "core/Replays.h"
 #include "core/SaveSystem.h"
+#include "core/TutorialProgress.h"
 #include "game/Bot.h"
 #include "game/GameBot.h"
 #include "game/GameRegistry.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     hooks.registerTypes = registerGameTypes;
     hooks.start = [](const AppOptions& options, std::string& error) {
         if (!SaveSystem::start(options.dataDir, Assets::contentDir(), error)) return false;
+        // The first run teaches a player; a seeded, a bot's, a replayed or a headless session
+        // plays its runs as they always have.
+        TutorialProgress::setSessionTeaches(!options.headless && !options.bot && !options.botSkill && !options.seed &&
+                                            options.replay.empty());
         stats.begin();
         return true;
     };

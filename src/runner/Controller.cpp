@@ -16,6 +16,7 @@
 #include "core/ComfortSettings.h"
 #include "core/CrashCause.h"
 #include "core/Replays.h"
+#include "core/MoveGate.h"
 #include "core/SPrefs.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
@@ -665,6 +666,7 @@ void Controller::onTriggerExit(Collider& other) {
 // ---- input actions ----
 
 void Controller::Left() {
+    if (!MoveGate::lets(MoveGate::Left)) return;  // a tutorial's prompt teaches another move
     swiped = true;
     if (timer != 0.0f) return;
     if (sw == 0.0f) sw = -DistSwipe;
@@ -677,6 +679,7 @@ void Controller::Left() {
 }
 
 void Controller::Right() {
+    if (!MoveGate::lets(MoveGate::Right)) return;
     swiped = true;
     if (timer != 0.0f) return;
     if (sw == 0.0f) sw = DistSwipe;
@@ -688,6 +691,7 @@ void Controller::Right() {
 }
 
 void Controller::iJump() {
+    if (!MoveGate::lets(MoveGate::Jump)) return;
     if (timer2 != 0.0f) return;
     // Every request opens the jump window, whether or not the hero takes off.
     swiped2 = true;
@@ -700,6 +704,7 @@ void Controller::iJump() {
 }
 
 void Controller::iRoll() {
+    if (!MoveGate::lets(MoveGate::Roll)) return;
     if (!isGround || jPuck) return;
     fs->playOneShot(swipeSound, 0.9f);
     cc->setEnabled(false);

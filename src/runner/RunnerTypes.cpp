@@ -5,6 +5,9 @@
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
 #include "runner/GraceBlink.h"
+#include "runner/Tutorial.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 #include "scene/TypeRegistry.h"
 
 void registerRunnerTypes() {
@@ -48,6 +51,23 @@ void registerRunnerTypes() {
         .op("DieTru", &Controller::DieTru)
         .op("NoSaved", &Controller::NoSaved)
         .op("SavedLife", &Controller::SavedLife);
+
+    r.add<Tutorial>("Tutorial")
+        .field("panel", &Tutorial::panel)
+        .field("caption", &Tutorial::caption)
+        .field("purpose", &Tutorial::purpose)
+        .field("gesture", &Tutorial::gesture)
+        .field("arrow", &Tutorial::arrow)
+        .field("finger", &Tutorial::finger)
+        .field("arrowSideways", &Tutorial::arrowSideways)
+        .field("arrowUp", &Tutorial::arrowUp)
+        .field("arrowDown", &Tutorial::arrowDown)
+        .field("keys", &Tutorial::keys)
+        .field("cap1", &Tutorial::cap1)
+        .field("cap2", &Tutorial::cap2)
+        .field("cap1Label", &Tutorial::cap1Label)
+        .field("cap2Label", &Tutorial::cap2Label)
+        .op("Skip", &Tutorial::Skip);
 
     r.add<AnimationManager>("AnimationManager")
         .field("run", &AnimationManager::run)

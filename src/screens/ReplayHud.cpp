@@ -62,7 +62,8 @@ void ReplayHud::refresh() {
             std::error_code ec;
             lastThere_ = !Replays::folder().empty() && std::filesystem::exists(Replays::lastFile(), ec);
         }
-        watchButton->setActive(lastThere_);
+        // A run that was not kept has no replay of its own: the file there is an older run's.
+        watchButton->setActive(lastThere_ && !Replays::runForgotten());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "screens/ReplayMenu.h"
 #include "screens/ControlsPanel.h"
 #include "screens/InputSettings.h"
+#include "screens/TutorialSetting.h"
 #include "screens/audioM.h"
 #include "render/Texture.h"
 #include "ui/Image.h"
@@ -75,6 +76,7 @@ void registerScreenTypes() {
         .field("lineBar", &LoadScene::lineBar)
         .field("TextureBackground", &LoadScene::TextureBackground);
     r.add<FlashingSetting>("FlashingSetting").field("caption", &FlashingSetting::caption).op("Toggle", &FlashingSetting::Toggle);
+    r.add<TutorialSetting>("TutorialSetting").field("caption", &TutorialSetting::caption).op("ShowAgain", &TutorialSetting::ShowAgain);
     r.add<audioM>("audioM")
         .field("mutButton", &audioM::mutButton)
         .field("volumsl", &audioM::volumsl)

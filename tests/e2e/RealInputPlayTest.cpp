@@ -25,6 +25,7 @@
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "core/SaveSystem.h"
+#include "core/TutorialProgress.h"
 #include "prefs/PrefStore.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
@@ -207,6 +208,10 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     display = std::make_unique<PrivateDisplay>(640, 1024);
     ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
     TempDir data;
+    // This person has had the first run's tutorial (its own tests teach it): his runs play on.
+    PrefStore::open(data.path());
+    TutorialProgress::skip();
+    PrefStore::open(saves.path());
     game = std::make_unique<GameProcess>();
     // --seconds only bounds a session that went wrong; the person quits through the menu.
     ASSERT_TRUE(game->start({"env", "DISPLAY=" + display->name(), "SDL_AUDIODRIVER=dummy"},

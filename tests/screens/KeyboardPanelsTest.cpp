@@ -87,7 +87,8 @@ TEST_F(KeyboardPanelsTest, TheMenuFromTheGiftToTheExitByKeys) {
     // The swipe's sensitivity moves the same way and is kept; the rumble button turns it off.
     walk("Menu/SettingMenu/Box/", {{Key::Down, "Flashing"}, {Key::Down, "Swipe"}, {Key::Right, "Swipe"}});
     EXPECT_NEAR(SPrefs::GetFloat(SaveKeys::swipeSens), 0.6f, 1e-5f);
-    walk("Menu/SettingMenu/Box/", {{Key::Down, "Controls"}, {Key::Down, "Back"}, {Key::Up, "Controls"}});
+    walk("Menu/SettingMenu/Box/", {{Key::Down, "Controls"}, {Key::Down, "Tutorial"}, {Key::Down, "Back"},
+                                   {Key::Up, "Tutorial"}, {Key::Up, "Controls"}});
     key(Key::Enter);
     frames(2);
     ASSERT_TRUE(object("Menu/ControlsMenu").activeSelf());
@@ -120,7 +121,8 @@ TEST_F(KeyboardPanelsTest, TheMenuFromTheGiftToTheExitByKeys) {
     ASSERT_TRUE(object("Menu/SettingMenu").activeSelf());
     EXPECT_EQ(focus("Menu/SettingMenu/Box/"), "Quality");
     walk("Menu/SettingMenu/Box/", {{Key::Down, "Mute"}, {Key::Down, "Volume"}, {Key::Down, "Flashing"}, {Key::Down, "Swipe"},
-                                   {Key::Down, "Controls"}, {Key::Down, "Back"}, {Key::Up, "Controls"}, {Key::Up, "Swipe"},
+                                   {Key::Down, "Controls"}, {Key::Down, "Tutorial"}, {Key::Down, "Back"},
+                                   {Key::Up, "Tutorial"}, {Key::Up, "Controls"}, {Key::Up, "Swipe"},
                                    {Key::Up, "Flashing"}, {Key::Up, "Volume"}, {Key::Up, "Mute"}, {Key::Up, "Quality"}});
     key(Key::Escape);  // Escape keeps its meaning: back to the main panel
     frames(2);

@@ -12,15 +12,19 @@ double Time::realtimeSinceStartup() {
 }
 
 void Time::beginFrame(float rawDelta) {
-    deltaTime_ = std::clamp(rawDelta, 0.0f, kMaxFrameTime);
+    unscaledDeltaTime_ = std::clamp(rawDelta, 0.0f, kMaxFrameTime);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
     // An exponential average over roughly the last ten frames.
     smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
     ++frameCount_;
     time_ += deltaTime_;
 }
 
+void Time::setTimeScale(float scale) { timeScale_ = std::clamp(scale, 0.0f, 1.0f); }
+
 void Time::reset() {
-    deltaTime_ = smoothDeltaTime_ = 0.0f;
+    deltaTime_ = smoothDeltaTime_ = unscaledDeltaTime_ = 0.0f;
+    timeScale_ = 1.0f;
     frameCount_ = 0;
     time_ = 0.0;
 }
