@@ -14,6 +14,7 @@
 #include "input/Gamepads.h"
 #include "input/Input.h"
 #include "input/KeyBindings.h"
+#include "lang/Lang.h"
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
@@ -50,27 +51,26 @@ std::string padName(Key k) {
     switch (k) {
         case Key::PadA: return "A";
         case Key::PadB: return "B";
-        case Key::PadStart: return "Start";
-        case Key::PadUp: return "Up";
-        case Key::PadDown: return "Down";
-        case Key::PadLeft: return "Left";
-        case Key::PadRight: return "Right";
-        case Key::StickUp: return "Stick up";
-        case Key::StickDown: return "Stick down";
-        case Key::StickLeft: return "Stick left";
-        case Key::StickRight: return "Stick right";
+        case Key::PadStart: return N_("Start");
+        case Key::PadUp: return N_("Up");
+        case Key::PadDown: return N_("Down");
+        case Key::PadLeft: return N_("Left");
+        case Key::PadRight: return N_("Right");
+        case Key::StickUp: return N_("Stick up");
+        case Key::StickDown: return N_("Stick down");
+        case Key::StickLeft: return N_("Stick left");
+        case Key::StickRight: return N_("Stick right");
         default: return std::string(KeyBindings::keyName(k));
     }
 }
 
 std::string keyLabel(Key k) { return KeyBindings::isPadKey(k) ? padName(k) : std::string(KeyBindings::keyName(k)); }
 
-std::string moveWords(Tutorial::Prompt p, bool pad) {
-    const std::string on = pad ? "on the pad " : "";
+const char* moveWords(Tutorial::Prompt p, bool pad) {
     switch (p) {
-        case Tutorial::Prompt::Sideways: return on + "to change lane";
-        case Tutorial::Prompt::Jump: return on + "to jump";
-        default: return on + "to roll";
+        case Tutorial::Prompt::Sideways: return pad ? N_("on the pad to change lane") : N_("to change lane");
+        case Tutorial::Prompt::Jump: return pad ? N_("on the pad to jump") : N_("to jump");
+        default: return pad ? N_("on the pad to roll") : N_("to roll");
     }
 }
 
@@ -305,10 +305,12 @@ void Tutorial::describe() {
     const bool byKeys = k1 && (!sideways || k2);
     if (!byKeys) {
         // A touch screen, or no key of that kind bound: the gesture.
-        text_ = sideways ? "Swipe left or right" : prompt_ == Prompt::Jump ? "Swipe up" : "Swipe down";
+        text_ = sideways ? N_("Swipe left or right") : prompt_ == Prompt::Jump ? N_("Swipe up") : N_("Swipe down");
         if (arrow) arrow->sprite = sideways ? arrowSideways : prompt_ == Prompt::Jump ? arrowUp : arrowDown;
     } else {
-        text_ = "Press " + keyLabel(*k1) + (sideways ? " or " + keyLabel(*k2) : std::string());
+        // The key names are looked up on their own when the caption is drawn.
+        const std::string first = keyLabel(*k1);
+        text_ = sideways ? Lang::compose(N_("Press {} or {}"), {first, keyLabel(*k2)}) : Lang::compose(N_("Press {}"), {first});
         if (cap1Label) cap1Label->text = keyLabel(*k1);
         if (cap2Label && k2) cap2Label->text = keyLabel(*k2);
         place(cap1.get(), sideways ? -kCapApart : 0.0f, 0.0f);
@@ -318,7 +320,7 @@ void Tutorial::describe() {
     if (caption) caption->text = text_;
     const std::string what = moveWords(prompt_, byKeys && device_ == Device::Pad);
     if (purpose) purpose->text = what;
-    text_ += " " + what;
+    text_ += " " + what;  // the whole prompt as one line, for the log and the tests
     if (gesture) gesture->setActive(!byKeys);
     if (keys) keys->setActive(byKeys);
 }
