@@ -216,12 +216,18 @@ void Tutorial::waitFor() {
         endPrompt(true);
         return;
     }
+    // Paused (the panel, the revive's count, Resume's 3-2-1): the pause has the screen and its own
+    // clock, which must run; the prompt and the slow street come back with the run.
+    if (PauseMenuState::Pause) {
+        show(false);
+        Time::setTimeScale(1.0f);
+        return;
+    }
+    show(true);
     if (const uint8_t refused = MoveGate::takeHeldBack()) {
         heldBack_ += std::popcount(refused);
         shake_ = kShakeSeconds;
     }
-    // Paused: the pause panel has the screen; the prompt comes back with the run.
-    show(!PauseMenuState::Pause);
     const float stop = stopDistance(prompt_, GenerationState::speed);
     const Vec3 p = hero_->transform().position();
     const LaneAhead here = LaneAhead::look(swAtStart_, p.y, kRayStart, kLookAhead);

@@ -4,6 +4,7 @@
 // remembered at once, so a killed game keeps it; no later run teaches until the settings ask;
 // and no seeded, daily or replayed run ever teaches.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "GameFixture.h"
@@ -12,6 +13,7 @@
 #include "core/RunState.h"
 #include "core/TutorialProgress.h"
 #include "game/Bot.h"
+#include "input/Input.h"
 #include "input/InputInjector.h"
 #include "prefs/PrefStore.h"
 #include "runner/Controller.h"
@@ -20,6 +22,8 @@
 #include "time/Time.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "ui/UiRect.h"
+#include "ui/UiSystem.h"
 
 namespace {
 
@@ -218,6 +222,73 @@ TEST_F(TutorialTest, TheCaptionNamesTheGestureTheKeysOrThePadsButtons) {
     engine().runFrames(1);
     EXPECT_EQ(Tutorial::device(), Tutorial::Device::Keys);
     EXPECT_EQ(tutorial().captionText(), "Press A or D to change lane");
+}
+
+TEST_F(TutorialTest, SkipIsReachedByATapByKeysAndByThePad) {
+    // Each way to the Skip button: a tap on it, Tab and Enter, the pad's A twice (the first shows
+    // the focus ring on the only button there is, the second presses it).
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+    };
+    auto keyPress = [&](Key k) {
+        InputInjector::keyDown(k);
+        frames(1);
+        InputInjector::keyUp(k);
+        frames(1);
+    };
+    const Case cases[] = {
+        {"tap", [&] {
+             const Rect r = UiRect::rectOf(*engine().find("Tutorial/Prompt/Skip"));
+             // Touches are y up from the bottom edge; the canvas is y down.
+             const Vec2 at{r.x + r.width / 2, Input::screenSize().y - (r.y + r.height / 2)};
+             InputInjector::touchDown(2, at);
+             frames(1);
+             InputInjector::touchUp(2, at);
+             frames(2);
+         }},
+        {"keys", [&] {
+             keyPress(Key::Tab);
+             EXPECT_EQ(engine().system<UiSystem>()->focused(), engine().find("Tutorial/Prompt/Skip")->getComponent<Button>());
+             keyPress(Key::Enter);
+             frames(1);
+         }},
+        {"pad", [&] {
+             keyPress(Key::PadA);
+             keyPress(Key::PadA);
+             frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TutorialProgress::showAgain();
+        newRun(kTeachingStreet, 1.0f / 60.0f);
+        ASSERT_EQ(untilStandingPrompt(60.0f), Prompt::Sideways);
+        c.press();
+        EXPECT_TRUE(TutorialProgress::done());
+        EXPECT_EQ(tutorial().prompt(), Prompt::None);
+    }
+}
+
+TEST_F(TutorialTest, APauseDuringAPromptCountsDownAndTheRunStillWaits) {
+    newRun(kTeachingStreet, 1.0f / 60.0f);
+    ASSERT_EQ(untilStandingPrompt(60.0f), Prompt::Sideways);
+    const float distance = GenerationState::Distance;
+    auto press = [&](const char* path) {
+        ASSERT_TRUE(engine().find(path)->getComponent<Button>()->press()) << path;
+        frames(1);
+    };
+    press("HUD/TopBar/PauseButton");
+    EXPECT_TRUE(PauseMenuState::Pause);
+    EXPECT_FALSE(engine().find("Tutorial/Prompt")->activeInHierarchy()) << "the pause panel has the screen";
+    // Resume counts 3, 2, 1 on the clock: the count runs out though the street stood still.
+    press("HUD/PausePanel/Box/Resume");
+    frames(framesOf(3.2f));
+    EXPECT_FALSE(PauseMenuState::Pause) << "the count never ran out";
+    frames(2);
+    EXPECT_TRUE(engine().find("Tutorial/Prompt")->activeInHierarchy());
+    EXPECT_EQ(tutorial().prompt(), Prompt::Sideways);
+    EXPECT_NEAR(GenerationState::Distance, distance, 0.05f) << "the run went on without the move";
 }
 
 // Runs that must play as they always have: a seeded session's (the default here), the daily
