@@ -147,10 +147,10 @@ test('leaving the bazaar ends the game and the page offers it again', async () =
     await tap(page, await waitForElement(page, GIFT + '/Close', 20000));
     await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
     await tap(page, await element(page, 'Menu/mMenu/Exit'));
-    // The exit panel comes with a house advert's card over it: closed first, as a player does.
-    await tap(page, await waitForElement(page, 'HouseAds/Cover/Card/Close', 10000));
-    await waitFor('the card to close', async () => !(await element(page, 'HouseAds/Cover/Card/Close')));
-    await tap(page, await waitForElement(page, 'Menu/ExitMenu/Box/Yes', 10000));
+    // A session that has not yet seen two deaths gets no interstitial over the exit panel.
+    const yes = await waitForElement(page, 'Menu/ExitMenu/Box/Yes', 10000);
+    assert.equal(await element(page, 'HouseAds/Cover/Card/Close'), undefined);
+    await tap(page, yes);
     await page.waitForFunction(() => document.getElementById('start').style.display === 'flex', null, { timeout: 10000 });
     assert.match(await page.evaluate(() => document.getElementById('tap').textContent), /ended.*play again/i);
     // A tap starts it again from the page.
