@@ -310,7 +310,9 @@ TEST_F(RealInputPlayTest, APersonPlaysLosesBuysACapAndWearsItInTheNextRun) {
     click("Menu/mMenu/Play");
     const WindowShot capped = waitFor("run-with-cap", runShown, 60s);
     ASSERT_EQ(failed, "") << capped.file;
-    EXPECT_GT(capped.count(headOfTheRunner(capped), rastaGreen), 150) << "no cap on the hero: " << capped.file;
+    // The rounded hero's cap shows 145 to 200 green pixels, depending on his stride when the
+    // picture is taken; the bare head under 20.
+    EXPECT_GT(capped.count(headOfTheRunner(capped), rastaGreen), 60) << "no cap on the hero: " << capped.file;
     EXPECT_LT(run.count(headOfTheRunner(run), rastaGreen), 20) << "green on the bare head: " << run.file;
 
     // The run ends; the player goes back to the menu and quits through the exit panel.
