@@ -310,8 +310,7 @@ def special_model(model):
     m, s = run_models.hero_meshes(), _sultan_meshes()
     head_parts = [
         _piece("Face", m["head"], "skin"),
-        shape("Nose", "sphere", "skin", (0, -0.015, 0.15), (0.045, 0.07, 0.055)),
-        _piece("Beard", s["beard"], "black", pos=(0, -0.035, 0)),
+        _piece("Beard", s["beard"], "black", pos=(0, 0.0, 0)),
         shape("EyeL", "sphere", "dark", (-0.055, 0.025, 0.135), (0.04, 0.05, 0.03)),
         shape("EyeR", "sphere", "dark", (0.055, 0.025, 0.135), (0.04, 0.05, 0.03)),
         _piece("Turban", s["turban"], "silk", pos=(0, 0.04, -0.01), rot=(-6, 0, 0)),
@@ -324,7 +323,6 @@ def special_model(model):
         _piece("Belt", s["belt"], "gold"),
         shape("Buckle", "sphere", "ruby", (0, 0.03, 0.16), (0.1, 0.1, 0.05)),
         _piece("Cape", s["cape"], "cape"),
-        _piece("Neck", m["neck"], "skin"),
         obj("Head", pos=head, children=head_parts),
         run_models.arm("ArmL", arm_l, m, MAT["robe"], MAT["skin"]),
         run_models.arm("ArmR", arm_r, m, MAT["robe"], MAT["skin"]),

@@ -4,7 +4,7 @@ heads, limbs and turbans, bevelled torsos); the menu's street shows them too.
 The joints are what the clips move, and stay where they were: Model, Model/Hips, Hips/Torso,
 Torso/ArmL and ArmR (at the shoulders), Hips/LegL and LegR (at the hips), Torso/Head. Each body
 part hangs from its joint; a joint's own pose is the clips'."""
-from contentlib.meshes import mesh, part, smooth
+from contentlib.meshes import blob, mesh, part, smooth
 from contentlib.objects import obj, renderer, shape
 from run_materials import M
 
@@ -26,9 +26,19 @@ _HEAD_HIGH = [(-0.04, 0.135, 0.14, 0, 0.006), (0.04, 0.145, 0.15, 0, 0), (0.11, 
               (0.155, 0.09, 0.1, 0, -0.01), (0.178, 0, 0, 0, -0.01)]
 
 
-def _head(name, s=1.0, jaw=1.0):
+def head(name, head_y, neck, s=1.0, jaw=1.0):
+    """The head with its nose, its ears and the neck down into the shoulders, in one mesh: the
+    head's centre at 0, `head_y` above the torso's joint; `neck` is (bottom, top, radius) in the
+    torso's measures."""
     low = [(y, a * jaw, b, cx, cz) for y, a, b, cx, cz in _HEAD_LOW]
-    return mesh(name, part(smooth([_scaled(r, s) for r in low + _HEAD_HIGH], 2), tile=0.3))
+    y0, y1, r = neck
+    return mesh(name, [
+        part(smooth([_scaled(q, s) for q in low + _HEAD_HIGH], 2), tile=0.3),
+        part([(y0 - head_y, r, r * 0.95), (y1 - head_y, r * 0.95, r * 0.9)], detail=0.8),
+        blob(0.02 * s, 0.032 * s, 0.025 * s, offset=(0, -0.015 * s, 0.15 * s)),
+        blob(0.015 * s, 0.035 * s, 0.025 * s, offset=(-0.142 * s, 0, -0.005 * s)),
+        blob(0.015 * s, 0.035 * s, 0.025 * s, offset=(0.142 * s, 0, -0.005 * s)),
+    ])
 
 
 def _hair(name, grow=1.08):
@@ -46,7 +56,7 @@ def _scaled(r, s):
 
 
 def _limb(name, rings, power=2.0, tile=0.35):
-    return mesh(name, part(smooth(rings, 2), power=power, tile=tile), slices=(10, 8, 6))
+    return mesh(name, part(rings, power=power, tile=tile), slices=(10, 8, 6))
 
 
 def _hand(name, s=1.0):
@@ -83,14 +93,19 @@ def wound(name, r0, height, turns, lift=0.0, top=0.3, s=1.0, fullness=0.18):
     crown = height * top
     rings += [(height + crown * 0.5, rings[-1][1] * 0.75, rings[-1][2] * 0.75, 0, -lift),
               (height + crown, 0, 0, 0, -lift)]
-    return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(14, 9, 6))
+    return mesh(name, part([_scaled(r, s) for r in rings], tile=0.25), slices=(12, 8, 6))
 
 
-def beard(name, s=1.0):
-    """A full beard from the cheeks to a point below the chin, in front of the jaw."""
+def beard(name, s=1.0, moustache=None):
+    """A full beard from the cheeks to a point below the chin, in front of the jaw (the head's
+    centre 0.04 above its top), and a moustache across the lip at `moustache` when given."""
     rings = [(0.0, 0.13, 0.08, 0, 0.07), (-0.06, 0.14, 0.09, 0, 0.09), (-0.14, 0.11, 0.08, 0, 0.12), (-0.23, 0.05, 0.04, 0, 0.14),
              (-0.27, 0, 0, 0, 0.15)]
-    return mesh(name, part(smooth([_scaled(r, s) for r in rings], 2), tile=0.2))
+    parts = [part(smooth([_scaled(r, s) for r in rings], 2), tile=0.2, offset=(0, -0.04 * s, 0))]
+    if moustache:
+        parts.append(part([(-0.13, 0, 0), (-0.1, 0.02, 0.016), (0.0, 0.028, 0.02), (0.1, 0.02, 0.016), (0.13, 0, 0)],
+                          rot=(0, 0, 90), offset=moustache, detail=0.6))
+    return mesh(name, parts)
 
 
 def helmet(name, s=1.0):
@@ -109,8 +124,7 @@ def hero_meshes():
         # The tunic: a waist, a chest, shoulders that round off into the neck.
         "chest": mesh("hero_chest", part(smooth([(-0.06, 0.18, 0.12), (0.1, 0.172, 0.112), (0.3, 0.205, 0.128), (0.45, 0.225, 0.135),
                                                  (0.54, 0.215, 0.12), (0.6, 0.15, 0.095), (0.635, 0.075, 0.06)], 2), power=2.6, tile=0.35)),
-        "neck": mesh("hero_neck", part([(0.55, 0.055, 0.052), (0.72, 0.052, 0.05)]), slices=(10, 7, 5)),
-        "head": _head("hero_head"),
+        "head": head("hero_head", 0.78, (0.55, 0.72, 0.055)),
         "hair": _hair("hero_hair"),
         # A shirt sleeve from the round of the shoulder to a loose cuff.
         "arm": _limb("hero_arm", [(0.075, 0, 0), (0.05, 0.058, 0.058), (0.0, 0.078, 0.076), (-0.12, 0.072, 0.07), (-0.25, 0.063, 0.062),
@@ -120,11 +134,12 @@ def hero_meshes():
         "leg": _limb("hero_leg", [(0.06, 0, 0), (0.03, 0.085, 0.085), (-0.05, 0.105, 0.105), (-0.3, 0.11, 0.108), (-0.52, 0.1, 0.1),
                                   (-0.68, 0.08, 0.08), (-0.73, 0.058, 0.058), (-0.76, 0.062, 0.062), (-0.79, 0.04, 0.04)]),
         "shoe": _slipper("hero_shoe"),
-        "sash": band("hero_sash", -0.05, 0.1, 0.205, 0.142),
-        "knot": mesh("hero_sash_knot", part(smooth([(0.0, 0, 0), (0.02, 0.045, 0.03), (0.05, 0.05, 0.032), (0.08, 0.032, 0.024),
-                                                    (0.09, 0, 0)], 2)), slices=(8, 6, 4)),
-        "tail": mesh("hero_sash_tail", part([(0.0, 0.03, 0.012), (-0.1, 0.034, 0.01), (-0.2, 0.04, 0.009), (-0.22, 0, 0)], power=3,
-                                            tile=0.3), slices=(8, 6, 4)),
+        # The sash round the waist, its knot on the right hip and its tail hanging from the knot.
+        "sash": mesh("hero_sash", [
+            part(smooth([(-0.05, 0.205, 0.142), (0.025, 0.215, 0.152), (0.1, 0.205, 0.142)], 2), power=2.4, tile=0.3),
+            blob(0.05, 0.045, 0.032, offset=(0.175, -0.01, 0.1), rot=(0, 0, -90)),
+            part([(0.0, 0.03, 0.012), (-0.1, 0.034, 0.01), (-0.2, 0.04, 0.009), (-0.22, 0, 0)], power=3, tile=0.3,
+                 rot=(0, 0, 10), offset=(0.16, -0.02, 0.1), detail=0.6)]),
     }
 
 
@@ -151,9 +166,6 @@ def hero_model():
     m = hero_meshes()
     head = obj("Head", pos=(0, 0.78, 0), children=[
         piece("Face", m["head"], M["skin"]),
-        shape("Nose", "sphere", M["skin"], (0, -0.015, 0.15), (0.04, 0.065, 0.05)),
-        shape("EarL", "sphere", M["skin"], (-0.142, 0.0, -0.005), (0.03, 0.07, 0.05)),
-        shape("EarR", "sphere", M["skin"], (0.142, 0.0, -0.005), (0.03, 0.07, 0.05)),
         shape("BrowL", "sphere", M["hair"], (-0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, 8)),
         shape("BrowR", "sphere", M["hair"], (0.056, 0.052, 0.142), (0.06, 0.016, 0.02), rot=(0, 0, -8)),
         # His hair, that the caps sit on.
@@ -161,12 +173,9 @@ def hero_model():
     ] + eyes(0.135))
     sash = [
         piece("Sash", m["sash"], M["sash"]),
-        piece("SashKnot", m["knot"], M["sash"], pos=(0.13, -0.01, 0.1), rot=(0, 0, -90)),
-        piece("SashTail", m["tail"], M["sash"], pos=(0.16, -0.02, 0.1), rot=(0, 0, 10)),
     ]
     torso_children = [
         piece("Chest", m["chest"], M["shirt"]),
-        piece("Neck", m["neck"], M["skin"]),
     ] + sash + [
         head,
         arm("ArmL", (-0.3, 0.52, 0), m, M["shirt"], M["skin"]),
@@ -194,11 +203,8 @@ def _guard_meshes():
         "skirt": mesh("guard_skirt", part(smooth([(0.08, 0.25, 0.17), (-0.1, 0.27, 0.19), (-0.3, 0.3, 0.215), (-0.42, 0.31, 0.225)], 2),
                                           power=2.6, tile=0.4)),
         "belt": band("guard_belt", -0.03, 0.11, 0.255, 0.2, bulge=0.012),
-        "neck": mesh("guard_neck", part([(0.66, 0.075, 0.07), (0.85, 0.07, 0.068)]), slices=(10, 7, 5)),
-        "head": _head("guard_head", s, jaw=1.1),
-        "beard": beard("guard_beard"),
-        "moustache": mesh("guard_moustache", part([(-0.13, 0, 0), (-0.1, 0.02, 0.016), (0.0, 0.028, 0.02), (0.1, 0.02, 0.016), (0.13, 0, 0)],
-                                                  rot=(0, 0, 90)), slices=(8, 6, 4)),
+        "head": head("guard_head", 0.9, (0.66, 0.85, 0.075), s, jaw=1.1),
+        "beard": beard("guard_beard", moustache=(0, -0.05, 0.17)),
         # A pointed steel helmet with a spike, over a turban wound round its rim.
         "helmet": helmet("guard_helmet", 1.18),
         "turban": wound("guard_turban", 0.162, 0.13, 3, top=-0.5, fullness=0.06),
@@ -224,11 +230,7 @@ def guard_model():
     m = _guard_meshes()
     head = obj("Head", pos=(0, 0.9, 0), children=[
         piece("Face", m["head"], M["skin"]),
-        shape("Nose", "sphere", M["skin"], (0, -0.01, 0.175), (0.055, 0.08, 0.06)),
-        shape("EarL", "sphere", M["skin"], (-0.168, 0.0, -0.005), (0.035, 0.08, 0.055)),
-        shape("EarR", "sphere", M["skin"], (0.168, 0.0, -0.005), (0.035, 0.08, 0.055)),
-        piece("Beard", m["beard"], M["guard_beard"], pos=(0, -0.04, 0)),
-        piece("Moustache", m["moustache"], M["guard_beard"], pos=(0, -0.05, 0.17)),
+        piece("Beard", m["beard"], M["guard_beard"]),
         shape("BrowL", "sphere", M["guard_beard"], (-0.066, 0.07, 0.165), (0.075, 0.022, 0.025), rot=(0, 0, -12)),
         shape("BrowR", "sphere", M["guard_beard"], (0.066, 0.07, 0.165), (0.075, 0.022, 0.025), rot=(0, 0, 12)),
         piece("Helmet", m["helmet"], M["guard_helmet"]),
@@ -246,7 +248,6 @@ def guard_model():
     ])
     torso_children = [
         piece("Chest", m["coat"], M["guard_coat"]),
-        piece("Neck", m["neck"], M["skin"]),
         piece("Belt", m["belt"], M["dark"]),
         shape("Buckle", "sphere", M["sash"], (0, 0.04, 0.205), (0.1, 0.09, 0.04)),
         head,

@@ -198,11 +198,18 @@ def _r(x):
     return round(x, 4) + 0.0
 
 
-def part(rings, power=2.0, tile=0.5, rot=None, offset=(0, 0, 0)):
+def part(rings, power=2.0, tile=0.5, rot=None, offset=(0, 0, 0), detail=1.0):
     """One loft of a mesh: its rings, their shape, how often the texture repeats (every `tile`
-    units), and how it is turned (Euler degrees, x then y then z) and moved within the mesh."""
+    units), and how it is turned (Euler degrees, x then y then z) and moved within the mesh. A
+    small part takes `detail` times the mesh's sides (4 at least)."""
     return {"rings": [tuple(r) + (0.0,) * (5 - len(r)) for r in rings], "power": power, "tile": tile, "rot": rot,
-            "offset": offset}
+            "offset": offset, "detail": detail}
+
+
+def blob(rx, ry, rz, offset=(0, 0, 0), rot=None, detail=0.5):
+    """A small rounded lump (an ear, a nose, a knot): near enough an ellipsoid of these radii."""
+    rings = [(-ry, 0, 0), (-0.7 * ry, 0.71 * rx, 0.71 * rz), (0, rx, rz), (0.7 * ry, 0.71 * rx, 0.71 * rz), (ry, 0, 0)]
+    return part(rings, offset=offset, rot=rot, detail=detail)
 
 
 def mesh(name, parts, slices=(12, 8, 6)):
@@ -214,10 +221,11 @@ def mesh(name, parts, slices=(12, 8, 6)):
     error = 0.0
     for n in slices:
         m = _Builder()
-        for p in parts:
-            _loft_into(m, p["rings"], n, p["power"], p["tile"], p["rot"], p["offset"])
+        sides = [max(4, round(n * p["detail"])) for p in parts]
+        for p, k in zip(parts, sides):
+            _loft_into(m, p["rings"], k, p["power"], p["tile"], p["rot"], p["offset"])
         # A coarser level never claims to stray less than a finer one.
-        error = max([error] + [_outline_error(p["rings"], n, p["power"]) for p in parts])
+        error = max([error] + [_outline_error(p["rings"], k, p["power"]) for p, k in zip(parts, sides)])
         levels.append({
             "outlineError": round(error, 5),
             "positions": [_r(c) for v in m.pos for c in v],
