@@ -176,8 +176,9 @@ def _cap_meshes():
         "sultan": run_models.wound("cap_sultan", 0.16, 0.2, 4, lift=0.02, fullness=0.34),
         "guard": run_models.helmet("cap_guard"),
         "prime": run_models.wound("cap_prime", 0.158, 0.32, 5, lift=0.015, fullness=0.2),
-        "knit": mesh("cap_knit", part(smooth([(0.0, 0.17, 0.175), (0.05, 0.195, 0.205, 0, -0.02), (0.12, 0.195, 0.215, 0, -0.06),
-                                              (0.18, 0.14, 0.165, 0, -0.095), (0.21, 0, 0, 0, -0.105)], 2), tile=0.25)),
+        # A slouchy knit, full enough to hold the hair in, sagging back.
+        "knit": mesh("cap_knit", part(smooth([(0.0, 0.17, 0.175), (0.06, 0.205, 0.215, 0, -0.02), (0.16, 0.21, 0.23, 0, -0.06),
+                                              (0.25, 0.16, 0.19, 0, -0.1), (0.29, 0, 0, 0, -0.11)], 2), tile=0.25)),
     }
 
 
