@@ -225,6 +225,8 @@ bool ReplayFile::decode(const std::vector<uint8_t>& bytes, Replay& out, std::str
     const auto body = prefix.get<uint32_t>();
     if (format != kFormat) {
         error = fmt::format("the replay was recorded in replay format {}, and this game plays format {}", format, kFormat);
+        // Said plainly rather than played: the same seed lays another street in this game.
+        if (format < kFormat) error += "; it comes from an older game, whose runs do not play the same in this one";
         return false;
     }
     const uint64_t whole = uint64_t{kPrefix} + body + kDigest;

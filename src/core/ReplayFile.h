@@ -81,7 +81,9 @@ private:
 
 class ReplayFile {
 public:
-    static constexpr uint16_t kFormat = 2;
+    // 3: the street draws from its own stream, seeded from the run's seed, and plain runs' seeds
+    // come from a stream of their own; an earlier format's seed lays another street now.
+    static constexpr uint16_t kFormat = 3;
 
     static std::vector<uint8_t> encode(const Replay& replay);
     static std::vector<uint8_t> encode(const ReplayHeader& header, const ReplayFrameWriter& frames,

@@ -83,6 +83,7 @@ void Replays::install(Engine& engine, const std::filesystem::path& dataDir, std:
     st.engine = &engine;
     st.dataDir = dataDir;
     st.runOver = std::move(runOver);
+    st.runSeeds.seed(Random::bits());  // as the session was seeded (--seed)
     engine.setSceneArriving(&Replays::sceneArriving);
 }
 
@@ -116,8 +117,8 @@ void Replays::sceneArriving(const std::string& name) {
         st.runDay = today();
         seed = dailySeed(st.runDay);
     } else {
-        // From the session's generator, so a seeded session records the same runs every time.
-        for (int i = 0; i < 4; ++i) seed = seed << 16 | static_cast<uint64_t>(Random::range(0, 1 << 16));
+        // From the session's seed, so a seeded session records the same runs every time.
+        seed = st.runSeeds.bits();
     }
     st.dailyNext = false;
     beginRecording(seed);

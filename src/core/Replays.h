@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/ReplayFile.h"
+#include "time/RandomStream.h"
 
 class Engine;
 
 // Records every run and plays recorded ones. A run begins when the run scene comes in: its
-// generator is seeded afresh (from the session's generator, or from the date for a daily run)
+// generator is seeded afresh (from the session's seed, or from the date for a daily run)
 // and the run's shared fields start from their program-start values, so what the run does
 // follows from the file's header and its frames alone. The recording is written when the run
 // reaches its results (or the scene is left, or the game quits), between frames: the last run
@@ -100,6 +101,9 @@ private:
         uint32_t runDay = 0;
         bool dailyNext = false;
         bool forgotten = false;  // the run now is not being kept
+        // Each plain run's seed, drawn once a run: what the runs before drew of the shared
+        // generator (more at a higher frame rate) does not choose the next one's street.
+        RandomStream runSeeds;
         // The replay being played.
         bool playing = false;
         bool watchNext = false;

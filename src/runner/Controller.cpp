@@ -590,12 +590,20 @@ void Controller::sideProbes() {
     guardGo = true;
 }
 
+float Controller::laneEase(float speed, float dt) {
+    // Each frame covers a part of the way left: `speed` x frame time of it at 60 frames a second,
+    // and at any other rate what the same time covers there, so he reaches his lane in the same
+    // time at 20 or 240 frames a second (a part of speed x frame time every frame came 50 %
+    // quicker at 20).
+    const float perSixtieth = std::clamp(speed / 60.0f, 0.0f, 1.0f);
+    return std::clamp(1.0f - std::pow(1.0f - perSixtieth, 60.0f * dt), 0.0f, 1.0f);
+}
+
 void Controller::sidewaysMotion() {
     Transform& t = transform();
     const Vec3 here = t.position();
     const Vec3 target(sw, here.y, 0.0f);
-    const float factor = std::clamp(GenerationState::speed * Time::deltaTime(), 0.0f, 1.0f);
-    t.setPosition(math::lerp(here, target, factor));
+    t.setPosition(math::lerp(here, target, laneEase(GenerationState::speed, Time::deltaTime())));
 }
 
 void Controller::leftTheStreet() {

@@ -121,6 +121,9 @@ public:
     void NoSaved();    // the revive offer ran out
     void SavedLife();  // the revive is taken (the offer's button)
 
+    // The part of the way to his lane that one frame of `dt` seconds covers at `speed`.
+    static float laneEase(float speed, float dt);
+
 private:
     // Replaces the animation state machine's current state.
     void setAnimationState(AnimationManager::AnimationHandle state);

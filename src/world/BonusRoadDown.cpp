@@ -5,10 +5,13 @@
 #include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
-#include "time/Random.h"
 #include "time/Time.h"
+#include "world/StreetRandom.h"
 
 void BonusRoadDown::onEnable() {
+    // Its chances are its own, seeded from the street as it is armed: how often something
+    // touches it (more contacts at some frame rates than at others) moves no other draw.
+    chances_.seed(StreetRandom::stream().bits());
     statusRun = false;
     cancelInvoke("StartTrap");
     runStart = 0;
@@ -22,7 +25,7 @@ void BonusRoadDown::onEnable() {
 void BonusRoadDown::onCollisionEnter(Collision& collision) {
     if (statusRun) return;
     // The chance is drawn for every contact, whoever makes it; only the hero sets the trap off.
-    const int r = Random::range(0, 100);
+    const int r = chances_.range(0, 100);
     if (r < percentPlay && collision.collider->object().layer() == Layers::nameToLayer("Runa-Hero")) {
         runStart = 0;
         statusRun = true;
@@ -48,7 +51,7 @@ void BonusRoadDown::update() {
             runEnd += dt;
         } else {
             startRunEnd = false;
-            invoke("StartTrap", Random::range(timeFall.x, timeFall.y));
+            invoke("StartTrap", chances_.range(timeFall.x, timeFall.y));
         }
     } else if (startRunTrap) {
         if (runTrap < timeDownTrap) {

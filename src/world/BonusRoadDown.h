@@ -2,6 +2,7 @@
 #include "scene/Component.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
+#include "time/RandomStream.h"
 
 class SceneObject;
 
@@ -43,4 +44,6 @@ public:
 private:
     // Moves the road piece by dy, along y only.
     void lift(float dy);
+
+    RandomStream chances_;  // the hit's chance and the wait before the drop
 };

@@ -6,14 +6,20 @@
 #include "core/SPrefs.h"
 #include "core/SaveKeys.h"
 #include "scene/Transform.h"
-#include "time/Random.h"
 #include "time/Time.h"
+#include "world/StreetRandom.h"
 
 SceneObject& Generation::chooseTemplate() const {
     // An empty list would index past the end; say what is missing instead.
     if (blocksPrefabs.empty()) throw std::runtime_error("Generation has no block templates (blocksPrefabs is empty)");
-    const int k = Random::range(0, static_cast<int>(blocksPrefabs.size()));
+    const int k = StreetRandom::stream().range(0, static_cast<int>(blocksPrefabs.size()));
     return *blocksPrefabs[static_cast<size_t>(k)];
+}
+
+void Generation::awake() {
+    // Before any block is laid: the run's street follows from the shared generator as the run
+    // begins, and from nothing drawn after.
+    StreetRandom::seedFromShared();
 }
 
 void Generation::start() {

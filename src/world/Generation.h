@@ -10,7 +10,8 @@
 // The track: a short queue of blocks laid end to end along +z that comes towards the hero.
 // Each frame it moves the blocks, counts the distance, raises the speed in steps and swaps the
 // block that has fallen behind for a fresh one at the far end. Once the hero is dead it keeps
-// the best distance ("ihs").
+// the best distance ("ihs"). Which blocks come, and what is on them, is drawn from the street's
+// own stream (StreetRandom), seeded as the track wakes.
 class Generation : public Component, public GenerationState {
 public:
     std::vector<Ref<SceneObject>> blocksPrefabs;  // block templates; a block's length is its local z scale
@@ -19,6 +20,7 @@ public:
     float speedMax = 14;                          // speed never goes above this
     int BlockCounth = 3;                          // blocks in the queue, 1 to 5
 
+    void awake() override;
     void start() override;
     void update() override;
     // One speed step.

@@ -1,6 +1,6 @@
 #include "world/ItemGenerate.h"
 
-#include "time/Random.h"
+#include "world/StreetRandom.h"
 
 void ItemGenerate::awake() {
     ItemCase1->setActive(false);
@@ -11,7 +11,7 @@ void ItemGenerate::awake() {
 
 void ItemGenerate::blockStart() {
     if (n) return;
-    switch (Random::range(1, 10)) {
+    switch (StreetRandom::stream().range(1, 10)) {
         case 1:
         case 5:
         case 7:

@@ -1,12 +1,12 @@
 #include "world/PowerUpsGenerate.h"
 
 #include "log/Log.h"
-#include "time/Random.h"
+#include "world/StreetRandom.h"
 
 void PowerUpsGenerate::awake() { start = GenerationState::isStart; }
 
 void PowerUpsGenerate::blockStart() {
-    const int a = Random::range(0, 4);
+    const int a = StreetRandom::stream().range(0, 4);
     if (start || a < 2) return;
     if (PowerUps.empty()) {
         // A block that may draw a power-up must offer one; the draw would fall outside the list.
@@ -14,6 +14,6 @@ void PowerUpsGenerate::blockStart() {
                        "PowerUpsGenerate on '" + object().path() + "' has no power-ups to choose from");
         return;
     }
-    const int k = Random::range(0, static_cast<int>(PowerUps.size()));
+    const int k = StreetRandom::stream().range(0, static_cast<int>(PowerUps.size()));
     PowerUps[static_cast<size_t>(k)]->setActive(true);
 }

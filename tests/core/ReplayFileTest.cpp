@@ -103,8 +103,13 @@ TEST(ReplayFile, OnlyAWholeReplayOfThisFormatReads) {
     longer.push_back(0);
     cases.push_back({"longer", longer, "1 bytes follow its end"});
     std::vector<uint8_t> older = good;
-    older[4] = 0;
-    cases.push_back({"format 0", older, "recorded in replay format 0, and this game plays format 2"});
+    older[4] = 2;
+    cases.push_back({"format 2", older,
+                     "recorded in replay format 2, and this game plays format 3; it comes from an older game, whose runs do "
+                     "not play the same in this one"});
+    std::vector<uint8_t> newer = good;
+    newer[4] = 4;
+    cases.push_back({"format 4", newer, "recorded in replay format 4, and this game plays format 3"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Replay out;

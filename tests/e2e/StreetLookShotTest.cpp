@@ -116,7 +116,7 @@ WindowShot take(const fs::path& root, const std::string& name, const Shot& s, in
 }
 
 // Seeded moments of the bot's run that between them show every kind near enough to judge.
-const std::vector<Shot> kShots{{5, 400}, {2, 300}, {8, 350}};
+const std::vector<Shot> kShots{{5, 400}, {2, 300}, {8, 300}};
 
 TEST(StreetLookShotTest, EveryObstacleKindStandsApartFromTheRoadInGrey) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
@@ -177,7 +177,8 @@ TEST(StreetLookShotTest, EveryObstacleKindStandsApartFromTheRoadInGrey) {
 // Where two blocks meet, a crack a pixel wide let the next road's dark end show through: a row
 // across the road darker than the rows just above and below it. The sun's shadow of a rope or a
 // rod across the street is a dark row too, so the levels are shot with their shadow maps off
-// (everything else about them as it is).
+// (everything else about them as it is). At this moment of seed 2 the bot runs on the street, so
+// a meeting of blocks is in view, as it is for every seed not in flight.
 TEST(StreetLookShotTest, NoDarkRowCrossesTheRoadWhereBlocksMeet) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
     TempDir dir;
@@ -189,7 +190,7 @@ TEST(StreetLookShotTest, NoDarkRowCrossesTheRoadWhereBlocksMeet) {
         std::ofstream(content / "quality.json") << quality.dump();
     }
     for (int quality : {0, 2, 3, 5}) {  // the crack showed from level 2 up, where the picture is full size
-        const WindowShot s = take(dir.path(), "q" + std::to_string(quality), {5, 700}, quality, &content);
+        const WindowShot s = take(dir.path(), "q" + std::to_string(quality), {2, 700}, quality, &content);
         ASSERT_FALSE(s.empty());
         auto sand = [&](int x, int y) {
             const WindowShot::Colour c = s.at(x, y);

@@ -1,14 +1,18 @@
-// A player's result does not hang on the screen's refresh rate: on the shipped content, a flight
-// pays the same coins, flies as high and stays as quiet at 20, 60 and 240 frames a second, and a
-// thin obstacle is met however far the street comes between two frames.
+// A player's result does not hang on the screen's refresh rate: on the shipped content, a seed
+// lays the same street, a lane change takes as long and a flight pays the same coins, flies as
+// high and stays as quiet at 20, 60 and 240 frames a second, and a thin obstacle is met however
+// far the street comes between two frames.
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "core/RunState.h"
+#include "game/Bot.h"
 #include "runner/Controller.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
@@ -31,7 +35,91 @@ protected:
         controller = hero->getComponent<Controller>();
     }
     int frames(float dt, float seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
+    const std::list<Ref<SceneObject>>& queue() { return engine().find("Track")->getComponent<Generation>()->queue(); }
 };
+
+// A block as the street laid it: its template, the obstacle variant and the power-up switched on.
+std::string describe(const SceneObject& block) {
+    std::string out = block.name() + ":";
+    std::vector<const SceneObject*> open{&block};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        for (const SceneObject* c : o->transform().children()) {
+            if (!c->activeSelf()) continue;
+            if (c->name().rfind("Variant", 0) == 0 || c->name().rfind("PowerUp_", 0) == 0) out += " " + c->name();
+            open.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The bot plays a minute of the run scene with the hookah's flicker kept going, which draws ten
+// numbers of the shared generator every frame (so four times as many at 240 frames a second as
+// at 60): the blocks come in the same order with the same things on them at every rate.
+TEST_F(FrameRateTest, TheSameSeedLaysTheSameStreetAtEveryFrameRate) {
+    for (const uint64_t seed : {1u, 5u}) {
+        std::vector<std::string> reference;
+        for (const float dt : {1.0f / 60.0f, 1.0f / 20.0f, 1.0f / 240.0f}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", frame time " + std::to_string(dt));
+            restart(seed);
+            engine().setFixedFrameTime(dt);
+            loadScene("game");
+            engine().createObject("Bot").addComponent<Bot>();
+            engine().tick();
+            controller = engine().findWithTag("Player")->getComponent<Controller>();
+            std::vector<std::string> street;
+            std::vector<SceneObject*> known, fresh;
+            for (int i = 0; i < frames(dt, 60.0f); ++i) {
+                controller->narik = true;
+                controller->lt = 0.0f;
+                engine().tick();
+                // A block's spawners draw when it starts, the frame after it is laid.
+                for (SceneObject* b : fresh) street.push_back(describe(*b));
+                fresh.clear();
+                std::vector<SceneObject*> now;
+                for (const auto& ref : queue()) {
+                    now.push_back(ref.get());
+                    if (std::find(known.begin(), known.end(), ref.get()) == known.end()) fresh.push_back(ref.get());
+                }
+                known = now;
+            }
+            ASSERT_GT(street.size(), 12u) << "too short a street to tell";
+            if (reference.empty()) {
+                reference = street;
+                continue;
+            }
+            // Each run went as far as its hero ran: the street they share is laid the same.
+            const size_t shared = std::min(street.size(), reference.size());
+            EXPECT_GE(shared + 1, reference.size()) << "a run ended early";
+            for (size_t b = 0; b < shared; ++b) ASSERT_EQ(street[b], reference[b]) << "block " << b;
+        }
+    }
+}
+
+// A lane change eases the same way in the same time at every frame rate (60 frames a second as
+// before): where he stands 0.1 s and 0.2 s after a swipe to the right.
+TEST_F(FrameRateTest, ALaneChangeTakesTheSameTimeAtEveryFrameRate) {
+    std::vector<float> reference;
+    for (const float dt : {1.0f / 60.0f, 1.0f / 20.0f, 1.0f / 240.0f}) {
+        SCOPED_TRACE("frame time " + std::to_string(dt));
+        start(dt);
+        GenerationState::speed = 10.0f;
+        controller->Right();
+        std::vector<float> x;
+        for (int tenths = 1; tenths <= 2; ++tenths) {
+            engine().runFrames(frames(dt, 0.1f));
+            x.push_back(hero->transform().position().x);
+        }
+        if (reference.empty()) {
+            // 1/6 of the way left every 60th of a second: 2.2 x (1 - (5/6)^6) after 0.1 s.
+            EXPECT_NEAR(x[0], 2.2f * (1.0f - std::pow(5.0f / 6.0f, 6.0f)), 0.02f);
+            reference = x;
+            continue;
+        }
+        for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], reference[i], 0.02f) << "after " << (i + 1) * 0.1 << " s";
+    }
+}
 
 struct Flight {
     int coins = 0;         // paid while flying

@@ -115,7 +115,7 @@ TEST_P(ReplayAcrossProcesses, EveryCheckMatchesAndTheRunEndsAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, ReplayAcrossProcesses,
-                         ::testing::Values(FrameRate{"0.05", "240"}, FrameRate{"0.0166667", "240"},
+                         ::testing::Values(FrameRate{"0.05", "250"}, FrameRate{"0.0166667", "250"},
                                            FrameRate{"0.00416667", "150"}),
                          [](const auto& info) { return std::string(info.param.seconds) + "s_at_" + std::to_string(info.index); });
 
@@ -149,8 +149,13 @@ std::vector<uint8_t> bitFlipped(std::vector<uint8_t> b) {
     b[b.size() / 2] ^= 0x10;
     return b;
 }
-std::vector<uint8_t> otherVersion(std::vector<uint8_t> b) {
+std::vector<uint8_t> newerFormat(std::vector<uint8_t> b) {
     b[4] = static_cast<uint8_t>(ReplayFile::kFormat + 1);
+    return b;
+}
+// As the game wrote its replays before the street had a random stream of its own.
+std::vector<uint8_t> olderFormat(std::vector<uint8_t> b) {
+    b[4] = 2;
     return b;
 }
 std::vector<uint8_t> otherContent(std::vector<uint8_t> b) {
@@ -169,7 +174,8 @@ TEST(Replay, ASpoiledFileIsRefusedWithItsSentenceAndChangesNothing) {
     const Spoiled cases[] = {
         {"cut short", cutShort, "the replay file is cut short"},
         {"bit flipped", bitFlipped, "the replay file is damaged: its SHA-256 does not match"},
-        {"other version", otherVersion, "recorded in replay format 3, and this game plays format 2"},
+        {"newer format", newerFormat, "recorded in replay format 4, and this game plays format 3"},
+        {"older format", olderFormat, "recorded in replay format 2, and this game plays format 3; it comes from an older game"},
         {"other content", otherContent, "the replay was recorded with other game content"},
         {"not a replay", notAReplay, "this is not a replay file"},
     };

@@ -29,7 +29,9 @@ TEST_F(ReviveTest, EachOfferLastsItsRingAndACrashCostsOneLamp) {
         ASSERT_NE(hero, nullptr);
         Controller& c = *hero->getComponent<Controller>();
         PauseMenu& hud = *firstComponent<PauseMenu>();
-        // Only the crates of the first variant on the second block, in the hero's lane.
+        // Only the crates of the first variant on the second block, in the hero's lane; the
+        // blocks after it are left bare.
+        emptyStreet();
         SceneObject* crates = onlyObstacle(1, "Geo/Variant1", "Crates");
         ASSERT_NE(crates, nullptr);
         const float x = crates->transform().position().x;

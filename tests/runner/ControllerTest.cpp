@@ -409,20 +409,23 @@ TEST_F(ControllerTest, TheHeroSlidesAcrossAtTheRunSpeed) {
     c->Left();
     const float x0 = hero->transform().position().x;
     tick();
-    // 10 x 1/64 of the remaining way per frame.
-    const float factor = 10.0f * kDt;
+    // 10/60 of the remaining way every 60th of a second: a 64th covers 1 - (5/6)^(60/64) of it.
+    const float factor = 1.0f - std::pow(5.0f / 6.0f, 60.0f * kDt);
     EXPECT_NEAR(hero->transform().position().x, x0 + (-kLane - x0) * factor, 1e-4f);
     tick(120);
     EXPECT_NEAR(hero->transform().position().x, -kLane, 1e-3f);
     EXPECT_NEAR(hero->transform().position().z, 0.0f, 1e-4f);
 }
 
-TEST_F(ControllerTest, ALongFrameReachesTheLaneAtOnce) {
+// A long frame goes as far as the same time in short frames would; at a speed of 60 or more a
+// 60th of a second covers the whole way, and so does any frame.
+TEST_F(ControllerTest, ALongFrameGoesAsFarAsTheSameTimeInShortOnes) {
     loadStanding();
     c->Right();
-    engine().setFixedFrameTime(0.2f);  // 10 x 0.2 >= 1
+    engine().setFixedFrameTime(0.2f);
     tick();
-    EXPECT_FLOAT_EQ(hero->transform().position().x, kLane);
+    EXPECT_NEAR(hero->transform().position().x, kLane * (1.0f - std::pow(5.0f / 6.0f, 12.0f)), 1e-4f);
+    for (const float dt : {0.2f, 1.0f / 60.0f, 1.0f / 240.0f}) EXPECT_FLOAT_EQ(Controller::laneEase(60.0f, dt), 1.0f) << dt;
 }
 
 TEST_F(ControllerTest, TheLaneChangeWindowSwallowsRequestsFor03Seconds) {

@@ -24,6 +24,7 @@
 #include "world/ChangeLightFence.h"
 #include "world/Footsteps.h"
 #include "world/RotateQuads.h"
+#include "world/StreetRandom.h"
 #include "world/sController.h"
 
 namespace {
@@ -361,18 +362,29 @@ TEST_F(TrapTest, OnlyTheHeroSetsItOffAndOnlyAsOftenAsTheChanceSays) {
     }
 }
 
-// A number is drawn for every contact while armed, the cart's too.
-TEST_F(TrapTest, EveryContactWhileArmedDrawsTheChance) {
-    load(100);
-    Random::seed(7);
-    const int undrawn = Random::range(0, 1000);
-    Random::seed(7);
-    (void)Random::range(0, 100);
-    const int afterOneDraw = Random::range(0, 1000);
-    ASSERT_NE(undrawn, afterOneDraw);
-    Random::seed(7);
-    hitBy("Cart");
-    EXPECT_EQ(Random::range(0, 1000), afterOneDraw);
+// A number is drawn for every contact while armed, the cart's too, from the trap's own chances
+// (seeded from the street as it is armed): whether the hero's hit sets it off at 50 % follows
+// from how many contacts came first, and no contact moves the street's next draw.
+TEST_F(TrapTest, EveryContactWhileArmedDrawsTheChanceFromTheTrapsOwn) {
+    int setOff = 0;
+    for (int carts = 0; carts < 12; ++carts) {
+        SCOPED_TRACE(fmt::format("{} carts first", carts));
+        StreetRandom::stream().seed(7);
+        RandomStream street = StreetRandom::stream();
+        RandomStream chances(street.bits());
+        for (int i = 0; i < carts; ++i) (void)chances.range(0, 100);
+        const bool expected = chances.range(0, 100) < 50;
+        load(50);
+        for (int i = 0; i < carts; ++i) hitBy("Cart");
+        Random::seed(99);  // what the shared generator gives has no say
+        hitBy("Hero");
+        EXPECT_EQ(trap->statusRun, expected);
+        setOff += trap->statusRun;
+        EXPECT_EQ(StreetRandom::stream().bits(), street.bits()) << "a contact drew from the street";
+    }
+    // Both outcomes came up, so the count of contacts before the hero's did choose.
+    EXPECT_GT(setOff, 0);
+    EXPECT_LT(setOff, 12);
 }
 
 // A second hit while the sequence runs or once it is spent does nothing; enabling the piece

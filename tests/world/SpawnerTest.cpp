@@ -8,8 +8,8 @@
 #include "app/Engine.h"
 #include "core/RunState.h"
 #include "log/Log.h"
-#include "time/Random.h"
 #include "world/Generation.h"
+#include "world/StreetRandom.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ TEST_F(SpawnerTest, EachLaterBlockShowsExactlyTheVariantOfItsDraw) {
     std::map<std::string, int> shown;
     std::map<int, int> draws;
     for (int seed = 1; seed <= kSeeds; ++seed) {
-        Random::seed(static_cast<uint64_t>(seed));
-        const int r = Random::range(1, 10);
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
+        const int r = StreetRandom::stream().range(1, 10);
         ++draws[r];
-        Random::seed(static_cast<uint64_t>(seed));
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
         const Names active = spawn("templates/variants.json", false);
         ASSERT_EQ(active.size(), 1u) << "seed " << seed;
         EXPECT_EQ(active[0], kVariantForDraw.at(r)) << "seed " << seed << ", draw " << r;
@@ -64,10 +64,10 @@ TEST_F(SpawnerTest, PowerUpComesOneTimeInTwoAndFollowsItsDraws) {
     constexpr int kSeeds = 1200;
     std::map<std::string, int> shown;
     for (int seed = 1; seed <= kSeeds; ++seed) {
-        Random::seed(static_cast<uint64_t>(seed));
-        const int a = Random::range(0, 4);
-        const int k = a >= 2 ? Random::range(0, 3) : -1;
-        Random::seed(static_cast<uint64_t>(seed));
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
+        const int a = StreetRandom::stream().range(0, 4);
+        const int k = a >= 2 ? StreetRandom::stream().range(0, 3) : -1;
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
         const Names active = spawn("templates/powerups.json", false);
         if (k < 0) {
             EXPECT_TRUE(active.empty()) << "seed " << seed;
@@ -89,7 +89,7 @@ TEST_F(SpawnerTest, PowerUpComesOneTimeInTwoAndFollowsItsDraws) {
 // shows every variant.
 TEST_F(SpawnerTest, BlocksMadeDuringTrackStartShowNothing) {
     for (int seed = 1; seed <= 60; ++seed) {
-        Random::seed(static_cast<uint64_t>(seed));
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
         EXPECT_TRUE(spawn("templates/block30.json", true).empty()) << "seed " << seed;
     }
 }
@@ -99,9 +99,9 @@ TEST_F(SpawnerTest, AnEmptyPowerUpListIsReportedNotIndexed) {
     const int errors = Log::errorCount();
     int draws = 0;
     for (int seed = 1; seed <= 40; ++seed) {
-        Random::seed(static_cast<uint64_t>(seed));
-        draws += Random::range(0, 4) >= 2;
-        Random::seed(static_cast<uint64_t>(seed));
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
+        draws += StreetRandom::stream().range(0, 4) >= 2;
+        StreetRandom::stream().seed(static_cast<uint64_t>(seed));
         EXPECT_TRUE(spawn("templates/no_powerups.json", false).empty());
         // Every copy of the block has the same fault: said the first time it draws.
         EXPECT_EQ(log.count("PowerUpsGenerate on 'Block' has no power-ups to choose from"), draws > 0 ? 1 : 0);
