@@ -139,6 +139,26 @@ test('a tap on PLAY starts a run, a touch swipe, a mouse drag and a key change l
   }
 });
 
+// The highest level draws the sun's shadow map: its depth pass, its framebuffer and the lit
+// shaders that read it must build under WebGL 2 (GLSL ES 3.00), in the menu and in a run.
+test('at Fantastic the sun\'s shadows draw in the menu and in a run, and nothing goes wrong', async () => {
+  const browser = await launch();
+  try {
+    const { page, seen } = await openGame(browser.context, server.url + '?quality=5');
+    await dismissStart(page);
+    await tap(page, await waitForElement(page, GIFT + '/Close', 20000));
+    await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
+    await tap(page, await waitForElement(page, 'Menu/mMenu/Play'));
+    await waitFor('the run', async () => (await probe(page)).scene === 'game', 60000);
+    await waitFor('the hero', async () => object(page, 'Hero'), 20000);
+    await page.waitForTimeout(2000);
+    assert.deepEqual(seen.errors, []);
+    assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l) || /incomplete/.test(l)), []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('leaving the bazaar ends the game and the page offers it again', async () => {
   const browser = await launch();
   try {
