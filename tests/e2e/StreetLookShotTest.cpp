@@ -214,6 +214,28 @@ TEST(StreetLookShotTest, NoDarkRowCrossesTheRoadWhereBlocksMeet) {
     }
 }
 
+// Good, Beautiful and Fantastic looked all but the same (the edge smoothing is one pass at all
+// three on a software rasteriser, and the draw distance changes only the far end): they differ
+// by the sun's shadow map now, its texels, its softness and how far it reaches. The same seeded
+// moment at the three levels: each pair of pictures differs in thousands of pixels.
+TEST(StreetLookShotTest, TheTopThreeLevelsLookApart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";
+    TempDir dir;
+    std::map<int, WindowShot> shots;
+    for (int quality : {3, 4, 5}) {
+        shots[quality] = take(dir.path(), "level" + std::to_string(quality), {5, 150}, quality, nullptr);
+        ASSERT_FALSE(shots[quality].empty());
+    }
+    auto differing = [](const WindowShot& a, const WindowShot& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) n += std::abs(luminance(a.at(x, y)) - luminance(b.at(x, y))) > 8.0;
+        return n;
+    };
+    for (auto [a, b] : {std::pair{3, 4}, {4, 5}, {3, 5}})
+        EXPECT_GT(differing(shots[a], shots[b]), 8000) << "levels " << a << " and " << b << ": " << shots[a].file << ", " << shots[b].file;
+}
+
 // The hero's shade on the road at every level above the lowest: the patch under his feet where
 // there is no shadow map, the sun's shadow of his figure where there is. One second into a run
 // without the bot he runs down the middle lane, his feet near the foot of the 540 x 960
