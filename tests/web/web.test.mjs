@@ -88,6 +88,16 @@ test('a tap on PLAY starts a run, a touch swipe, a mouse drag and a key change l
     await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
     await tap(page, await waitForElement(page, 'Menu/mMenu/Play'));
     await waitFor('the run', async () => (await probe(page)).scene === 'game', 60000);
+    // A first visit's run teaches, and its prompts wait for their own moves: this player knows
+    // them and skips the tutorial as soon as its first prompt shows.
+    let running = true;
+    const skipper = (async () => {
+      while (running && !page.isClosed()) {
+        const skip = await element(page, 'Tutorial/Prompt/Skip').catch(() => undefined);
+        if (skip) await tap(page, skip).catch(() => {});
+        await new Promise((r) => setTimeout(r, 150));
+      }
+    })();
     const hero = await waitFor('the hero', async () => object(page, 'Hero'), 20000);
     const startX = hero.position[0];
 
@@ -131,6 +141,8 @@ test('a tap on PLAY starts a run, a touch swipe, a mouse drag and a key change l
 
     // Nobody steers any more: the hero runs into something and the results come up.
     await waitForLine(seen, /^Ads Shows$/, 120000);
+    running = false;
+    await skipper;
     await waitFor('the results', async () => (await probe(page)).ui.some((e) => e.path.startsWith('ResultsPanel')), 30000);
     assert.deepEqual(seen.errors, []);
     assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l)), []);
