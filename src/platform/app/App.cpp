@@ -68,7 +68,7 @@ int App::run(int argc, char** argv, const GameHooks& givenHooks) {
     // The finished frame is copied aside only when a screenshot will read it.
     opts.keepFrames = !opts.screenshot.empty();
     // The languages before anything is drawn: the player's choice, else the system's.
-    Lang::loadCatalogs(Lang::findLocaleDir(Assets::contentDir()));
+    Lang::loadCatalogs(Lang::findDir(Assets::contentDir()) / "locale");
     Lang::start(opts.dataDir);
     if (folders.olderSaves) Log::line("Saves found in the folder of an earlier version, used there: " + folders.data.string());
     AppOptions::setCurrent(opts);

@@ -147,6 +147,9 @@ std::string translate(std::string_view source) {
     }
     std::vector<std::string> numbers;
     const std::string key = shape(source, numbers);
+    // The languages' own names (the language button) read as each language writes them.
+    for (const auto& [code, l] : s.languages)
+        if (l->info.name == source) return std::string(source);
     Loaded* cur = find(s.current);
     if (cur) {
         if (auto t = lookUp(*cur, source, key, numbers)) return *std::move(t);
@@ -161,11 +164,23 @@ std::string translate(std::string_view source) {
 }
 }  // namespace
 
-fs::path Lang::findLocaleDir(const fs::path& contentDir) {
+fs::path Lang::findDir(const fs::path& contentDir) {
     std::error_code ec;
-    if (const fs::path installed = contentDir / "lang" / "locale"; fs::is_directory(installed, ec)) return installed;
+    if (const fs::path installed = contentDir / "lang"; fs::is_directory(installed / "locale", ec)) return installed;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path() / "lang" / "locale";
+    return exe.parent_path() / "lang";
+}
+
+fs::path Lang::findLocaleDir(const fs::path& contentDir) { return findDir(contentDir) / "locale"; }
+
+std::vector<std::string> Lang::catalogueTexts() {
+    std::vector<std::string> out;
+    for (const auto& [code, l] : state().languages) {
+        out.push_back(l->info.name);
+        for (const std::string& source : l->catalog.sources())
+            if (const auto* forms = l->catalog.forms(source)) out.insert(out.end(), forms->begin(), forms->end());
+    }
+    return out;
 }
 
 int Lang::loadCatalogs(const fs::path& localeDir) {

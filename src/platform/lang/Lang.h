@@ -37,6 +37,8 @@ public:
     // The folder of the compiled catalogues beside the content: CONTENT/lang/locale as installed
     // (and in the browser), else lang/locale beside the executable (a build folder).
     static std::filesystem::path findLocaleDir(const std::filesystem::path& contentDir);
+    // The folder above it (lang/: locale/ and the fonts/ the labels draw with).
+    static std::filesystem::path findDir(const std::filesystem::path& contentDir);
     // Loads every language found in `localeDir` (a damaged catalogue is skipped with a log line)
     // and shows English. The number of languages loaded.
     static int loadCatalogs(const std::filesystem::path& localeDir);
@@ -56,6 +58,8 @@ public:
     static const std::string& current();
     static const Language& language();
     static std::vector<Language> available();
+    // Every translation in every catalogue loaded, plural forms included (what the fonts must draw).
+    static std::vector<std::string> catalogueTexts();
     static bool rightToLeft();
     // Changes with every switch of language (what caches a drawn text keys it by).
     static std::uint32_t revision();

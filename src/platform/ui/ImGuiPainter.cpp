@@ -2,10 +2,13 @@
 
 #include <cfloat>
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include "lang/Lang.h"
+#include "log/Log.h"
 #include "render/Texture.h"
+#include "ui/TextShaper.h"
 #include "ui/UiFonts.h"
 #include "ui/UiLayout.h"
 
@@ -66,15 +69,49 @@ void ImGuiPainter::text(const Rect& r, std::string_view s, float fontPx, const V
     ImFont* font = UiFonts::pick(fontPx);
     if (!font) font = ImGui::GetFont();
     const std::string shown = Lang::text(s);
+    const bool rtl = Lang::rightToLeft();
+    const ImU32 col = toColor(color);
+    auto place = [&](ImVec2 size) {
+        float x = r.x, y = r.y;
+        if (halign == 1) x += (r.width - size.x) * 0.5f;
+        else if (halign == 2) x += r.width - size.x;
+        if (valign == 1) y += (r.height - size.y) * 0.5f;
+        else if (valign == 2) y += r.height - size.y;
+        return ImVec2(x, y);
+    };
+    if (TextShaper::wanted(shown, rtl)) {
+        // Shaped once and kept; drawn glyph by glyph from the atlas.
+        const ShapedLine& line = TextShaper::shape(shown, rtl);
+        const float px = ui::fittedFontSize(fontPx, line.width * fontPx / TextShaper::emsPerPixel(), r.width);
+        const float emPx = px / TextShaper::emsPerPixel();
+        const float scale = px / font->FontSize;
+        const ImVec2 at = place(ImVec2(line.width * emPx, px));
+        dl_->PushTextureID(font->ContainerAtlas->TexID);
+        for (const ShapedGlyph& g : line.glyphs) {
+            const ImFontGlyph* glyph = g.key <= 0xFFFF ? font->FindGlyphNoFallback(static_cast<ImWchar>(g.key)) : nullptr;
+            if (!glyph) {
+                Log::errorOnce("UI fonts", fmt::format("glyph {:x}", g.key),
+                               fmt::format("UI fonts: no glyph in the atlas for U+{:04X} (or the Arabic face's glyph {}) of \"{}\"",
+                                           g.key, g.key - TextShaper::kArabicGlyphs, shown));
+                glyph = font->FallbackGlyph;
+                if (!glyph) continue;
+            }
+            if (!glyph->Visible) continue;
+            const float x = at.x + g.x * emPx, y = at.y - g.y * emPx;
+            dl_->PrimReserve(6, 4);
+            dl_->PrimRectUV(ImVec2(x + glyph->X0 * scale, y + glyph->Y0 * scale), ImVec2(x + glyph->X1 * scale, y + glyph->Y1 * scale),
+                            ImVec2(glyph->U0, glyph->V0), ImVec2(glyph->U1, glyph->V1), col);
+        }
+        dl_->PopTextureID();
+        return;
+    }
     const char* begin = shown.data();
     const char* end = shown.data() + shown.size();
-    const ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, 0.0f, begin, end);
-    float x = r.x, y = r.y;
-    if (halign == 1) x += (r.width - size.x) * 0.5f;
-    else if (halign == 2) x += r.width - size.x;
-    if (valign == 1) y += (r.height - size.y) * 0.5f;
-    else if (valign == 2) y += r.height - size.y;
-    dl_->AddText(font, fontPx, ImVec2(x, y), toColor(color), begin, end);
+    ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, 0.0f, begin, end);
+    // A label wider than its place is drawn smaller to fit, never cut.
+    const float px = ui::fittedFontSize(fontPx, size.x, r.width);
+    if (px != fontPx) size = font->CalcTextSizeA(px, FLT_MAX, 0.0f, begin, end);
+    dl_->AddText(font, px, place(size), col, begin, end);
 }
 
 void ImGuiPainter::circle(Vec2 centre, float radius, const Vec4& color) {

@@ -1,6 +1,8 @@
 #include "ui/RecordingPainter.h"
 
 #include "lang/Lang.h"
+#include "ui/TextShaper.h"
+#include "ui/UiLayout.h"
 
 void RecordingPainter::image(const Rect& r, const std::shared_ptr<Texture>& texture, const Vec4& color, const ImageFill& fill) {
     UiDrawCommand c;
@@ -21,6 +23,13 @@ void RecordingPainter::text(const Rect& r, std::string_view s, float fontPx, con
     c.text = std::string(s);
     c.shown = Lang::text(s);
     c.fontPx = fontPx;
+    c.fittedPx = fontPx;
+    if (TextShaper::loaded()) {
+        const ShapedLine& line = TextShaper::shape(c.shown, Lang::rightToLeft());
+        const float width = line.width * fontPx / TextShaper::emsPerPixel();
+        c.fittedPx = ui::fittedFontSize(fontPx, width, r.width);
+        c.width = width * c.fittedPx / fontPx;
+    }
     c.halign = halign;
     c.valign = valign;
     c.source = source;

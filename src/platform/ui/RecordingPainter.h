@@ -15,6 +15,8 @@ struct UiDrawCommand {
     std::string text;                 // as the game wrote it
     std::string shown;                // what the player's language shows for it
     float fontPx = 0.0f;
+    float fittedPx = 0.0f;            // the size it is drawn at to fit its rectangle (shaped widths)
+    float width = 0.0f;               // its shaped width at fittedPx (0: no fonts to measure with)
     int halign = 0;
     int valign = 0;
     const Component* source = nullptr;  // null outside any component

@@ -1,14 +1,33 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 struct ImFont;
 struct ImFontAtlas;
 
-// DejaVu Sans in ImGui's font atlas at a few sizes; labels pick the closest size at or above
-// the wanted one and ImGui scales it to the exact size.
+// The labels' fonts in ImGui's font atlas at a few sizes; labels pick the closest size at or
+// above the wanted one and ImGui scales it to the exact size. DejaVu Sans draws Latin, Cyrillic
+// and punctuation by character; the Arabic face's glyphs that shaped texts use (joined forms no
+// character names) are rasterised into the same atlas by glyph id (TextShaper's keys). Both
+// come from the build's content (lang/fonts), never from a fixed system path.
 class UiFonts {
 public:
-    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kLatinFont = "DejaVuSans.ttf";
+    static constexpr const char* kArabicFont = "NotoSansArabic-Regular.ttf";
+    // The characters DejaVu Sans is rasterised for: Basic Latin and Latin-1, the dashes, quotes
+    // and ellipsis, the Cyrillic block. (ImGui's own Cyrillic ranges add the supplement and both
+    // extensions, which nearly double the atlas for glyphs no text shows.)
+    static constexpr std::uint16_t kLatinRanges[] = {0x0020, 0x00FF, 0x0400, 0x04FF, 0x2010, 0x2026, 0};
+
+    // The fonts' folder (CONTENT/lang/fonts as installed, else lang/fonts beside the executable).
+    static std::filesystem::path fontDir();
+    static void setFontDir(const std::filesystem::path& dir);
+
+    // Reads the fonts for shaping (TextShaper), once; headless runs measure their labels with it.
+    static void startShaping();
+
     // Adds the fonts to the current ImGui context's own atlas (needs a context; call before the
     // atlas texture is built).
     static void build();
@@ -27,8 +46,11 @@ public:
     static ImFont* defaultFont();
 
 private:
-    // Adds the sizes to `atlas`; a line for the log when the font file is missing.
-    static std::string addFonts(ImFontAtlas& atlas);
+    // Adds the sizes to `atlas`, with the Arabic glyphs of `texts` shaped; a line for the log
+    // when a font file is missing.
+    static std::string addFonts(ImFontAtlas& atlas, const std::vector<std::string>& texts);
+    // Draws the Arabic glyphs into the built atlas's pixels.
+    static void rasteriseArabic(ImFontAtlas& atlas);
     struct Entry {
         float size;
         ImFont* font;

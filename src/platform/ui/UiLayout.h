@@ -24,6 +24,11 @@ namespace ui {
 LayoutBox layout(const LayoutBox& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
                  Vec2 sizeDelta);
 
+// `box` in the mirror place of `parent` (left and right swapped).
+inline LayoutBox mirrored(const LayoutBox& box, const LayoutBox& parent) {
+    return LayoutBox{Vec2(parent.min.x + parent.max.x - box.max.x, box.min.y), Vec2(parent.min.x + parent.max.x - box.min.x, box.max.y)};
+}
+
 // Pixels per canvas unit for a screen: 1 without a reference resolution; otherwise the
 // width and height ratios blended geometrically by `match` (0 follows the width, 1 the height),
 // so a portrait layout still fits a landscape window. With `minUnits` (a side of 0: none) the
@@ -41,6 +46,13 @@ Rect horizontalFill(const Rect& r, float amount, int origin);
 // the edges). Origin 0 starts at the top, 1 right, 2 bottom, 3 left; clockwise as seen on screen.
 // Empty when amount <= 0.
 std::vector<Vec2> radialFill(const Rect& r, float amount, int origin, bool clockwise);
+
+// The font size a one-line label of `width` pixels at `px` is drawn at to fit `available`
+// pixels: smaller when it would not fit (never cut), the asked size otherwise or without a width.
+inline float fittedFontSize(float px, float width, float available) {
+    if (available <= 0.0f || width <= available + 0.5f || width <= 0.0f) return px;
+    return px * available / width;
+}
 
 inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "app/PlatformModules.h"
+#include "log/Log.h"
 #include "render/Texture.h"
 #include "scene/TypeRegistry.h"
 #include "ui/Button.h"
@@ -11,7 +12,9 @@
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/TextShaper.h"
 #include "ui/UiDraw.h"
+#include "ui/UiFonts.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
 
@@ -76,4 +79,7 @@ void registerUiTypes() {
         .field("pressedTint", &Button::pressedTint);
 }
 
-void installUi(Engine& engine, const AppOptions&) { engine.addSystem(std::make_unique<UiSystem>()); }
+void installUi(Engine& engine, const AppOptions&) {
+    engine.addSystem(std::make_unique<UiSystem>());
+    UiFonts::startShaping();
+}
