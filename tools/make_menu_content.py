@@ -120,6 +120,15 @@ def tutorial_button(path):
     return b
 
 
+def language_button(path):
+    """The language button, beside the way back: its caption names the language in its own
+    words ("Language: English"); a press turns to the next language at once."""
+    b = button("Language", "", path + "/Language", "Next", (0.5, 0), (-125, 14), (210, 66), TEAL,
+               font=22, component="LanguageSetting")
+    b["components"].append({"type": "LanguageSetting", "caption": path + "/Language/Caption"})
+    return b
+
+
 def settings_panel():
     path = MENU + "/SettingMenu/Box"
     slider_colours = {"fillColor": GOLD, "backgroundColor": [0.1, 0.05, 0.02, 0.9]}
@@ -147,7 +156,7 @@ def settings_panel():
         tutorial_button(path),
     ]
     box = panel_box("Box", (480, 520), [box_title("Settings")] + rows + [
-        back_button(pos=(0, 14), calls=[call(SOUND, "boolN", "audioM")], size=(240, 66))])
+        language_button(path), back_button(pos=(125, 14), size=(200, 66), calls=[call(SOUND, "boolN", "audioM")])])
     box["components"].append({"type": "InputSettings", "swipeSlider": path + "/Swipe"})
     refs = {"qual": path + "/Quality/Caption", "mutButton": path + "/Mute/Caption", "volumsl": path + "/Volume",
             "volpower": path + "/Percent"}

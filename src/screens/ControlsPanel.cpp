@@ -13,7 +13,8 @@ bool menuKey(Key k) { return k == Key::Enter || k == Key::Tab || k == Key::Shift
 
 std::string keysText(const std::vector<Key>& keys) {
     std::string s;
-    for (Key k : keys) s += (s.empty() ? "" : ", ") + std::string(KeyBindings::keyName(k));
+    // each key's name is looked up on its own when the caption is drawn
+    for (Key k : keys) s = s.empty() ? std::string(KeyBindings::keyName(k)) : Lang::compose("{}, {}", {s, KeyBindings::keyName(k)});
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "screens/DeathCause.h"
 #include "screens/DailyGiftItem.h"
 #include "screens/FlashingSetting.h"
+#include "screens/LanguageSetting.h"
 #include "screens/BestDistance.h"
 #include "screens/LoadScene.h"
 #include "screens/MainMenu.h"
@@ -75,6 +76,7 @@ void registerScreenTypes() {
         .field("backgroundBar", &LoadScene::backgroundBar)
         .field("lineBar", &LoadScene::lineBar)
         .field("TextureBackground", &LoadScene::TextureBackground);
+    r.add<LanguageSetting>("LanguageSetting").field("caption", &LanguageSetting::caption).op("Next", &LanguageSetting::Next);
     r.add<FlashingSetting>("FlashingSetting").field("caption", &FlashingSetting::caption).op("Toggle", &FlashingSetting::Toggle);
     r.add<TutorialSetting>("TutorialSetting").field("caption", &TutorialSetting::caption).op("ShowAgain", &TutorialSetting::ShowAgain);
     r.add<audioM>("audioM")

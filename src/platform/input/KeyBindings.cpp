@@ -14,11 +14,13 @@ KeyBindings KeyBindings::current_;
 
 namespace {
 
+// Kept in controls.txt as they are, and shown in the player's language (N_ marks them for the
+// catalogues).
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames{
-    "A",  "D",    "W",     "S",        "Left",   "Right",   "Up",      "Down",      "Space",     "Escape", "Tab",  "Enter",
-    "Shift", "PadA", "PadB", "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight", "StickUp", "StickDown",
-    "StickLeft", "StickRight"};
-constexpr std::array<std::string_view, KeyBindings::kActions> kActionNames{"left", "right", "jump", "roll", "pause"};
+    N_("A"),  N_("D"),    N_("W"),     N_("S"),        N_("Left"),   N_("Right"),   N_("Up"),      N_("Down"),      N_("Space"),     N_("Escape"), N_("Tab"),  N_("Enter"),
+    N_("Shift"), N_("PadA"), N_("PadB"), N_("PadStart"), N_("PadUp"), N_("PadDown"), N_("PadLeft"), N_("PadRight"), N_("StickUp"), N_("StickDown"),
+    N_("StickLeft"), N_("StickRight")};
+constexpr std::array<std::string_view, KeyBindings::kActions> kActionNames{N_("left"), N_("right"), N_("jump"), N_("roll"), N_("pause")};
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "scene/SceneObject.h"
 #include "ui/UiPainter.h"
@@ -14,8 +15,10 @@ void Text::start() {
 
 int Text::horizontalAlignment() const {
     if (alignment == "center") return 1;
-    if (alignment == "right") return 2;
-    return 0;
+    // right to left, a label starts at the right of its place
+    const bool rtl = Lang::rightToLeft();
+    if (alignment == "right") return rtl ? 0 : 2;
+    return rtl ? 2 : 0;
 }
 
 void Text::paint(UiPainter& p, const Rect& r, float scale) const {

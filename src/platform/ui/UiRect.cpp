@@ -1,6 +1,7 @@
 #include "ui/UiRect.h"
 
 #include "input/Input.h"
+#include "lang/Lang.h"
 #include "scene/SceneObject.h"
 #include "ui/Canvas.h"
 #include "ui/UiLayout.h"
@@ -16,9 +17,13 @@ LayoutBox boxOf(const SceneObject& obj, Vec2 canvasSize) {
 }  // namespace
 
 LayoutBox UiRect::box(const LayoutBox& parent, Vec2 canvasUnits) const {
-    if (landscape && isLandscape(canvasUnits))
-        return ui::layout(parent, landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize);
-    return ui::layout(parent, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+    LayoutBox b = landscape && isLandscape(canvasUnits)
+                      ? ui::layout(parent, landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize)
+                      : ui::layout(parent, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+    // A right-to-left language reads the panels from the right: each rectangle takes the
+    // mirror place in its parent (the coin counter, the back buttons move across).
+    if (Lang::rightToLeft()) b = ui::mirrored(b, parent);
+    return b;
 }
 
 Rect UiRect::screenRect() const { return rectOf(object()); }
