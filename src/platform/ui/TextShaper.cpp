@@ -279,7 +279,7 @@ bool TextShaper::hasGlyph(int face, std::uint32_t codepoint) {
 
 // The browser build has neither HarfBuzz nor FriBidi: its texts are drawn by ImGui, unshaped.
 bool TextShaper::load(const std::filesystem::path&, const std::filesystem::path&, std::string& error) {
-    error = "this build does not shape text";
+    error = "this build has no HarfBuzz or FriBidi";
     return false;
 }
 bool TextShaper::loaded() { return false; }

@@ -44,8 +44,11 @@ void UiFonts::startShaping() {
     if (TextShaper::loaded()) return;
     std::string error;
     const std::filesystem::path dir = fontDir();
-    if (!TextShaper::load(dir / kLatinFont, dir / kArabicFont, error))
-        Log::line("Text shaping is off (" + error + "): texts are drawn letter by letter, left to right");
+    static bool said = false;  // the UI and the atlas both ask; once is enough
+    if (!TextShaper::load(dir / kLatinFont, dir / kArabicFont, error) && !said) {
+        Log::line("Text shaping is off (" + error + "): Arabic is drawn letter by letter, left to right");
+        said = true;
+    }
 }
 
 std::string UiFonts::addFonts(ImFontAtlas& atlas, const std::vector<std::string>& texts) {
