@@ -29,14 +29,9 @@ class CrashBeatTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        HouseAdNetwork::get().reset();
         // The beat's length is read from the advert that follows it: the session's first deaths
         // are not held back here.
-        HouseAdNetwork::get().holdPacing({0.0f, 0});
-    }
-    void TearDown() override {
-        HouseAdNetwork::get().reset();
-        GameFixture::TearDown();
+        unpacedAdverts();
     }
 
     template <class T>

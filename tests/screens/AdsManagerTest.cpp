@@ -24,14 +24,9 @@ class AdsManagerTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        HouseAdNetwork::get().reset();
         // These tests follow the adverts' life, one interstitial after another: no pacing
         // (AdPacingTest has it).
-        HouseAdNetwork::get().holdPacing({0.0f, 0});
-    }
-    void TearDown() override {
-        HouseAdNetwork::get().reset();
-        GameFixture::TearDown();
+        unpacedAdverts();
     }
     AdsManager& ads() { return *AdsManagerState::instance; }
     void startManager(const std::string& unit = "house-interstitial") {

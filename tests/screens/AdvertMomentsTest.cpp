@@ -21,14 +21,9 @@ class AdvertMomentsTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        HouseAdNetwork::get().reset();
         // The three moments, each with an interstitial loaded: no pacing here (AdPacingTest and
         // AdvertPacingTest have it).
-        HouseAdNetwork::get().holdPacing({0.0f, 0});
-    }
-    void TearDown() override {
-        HouseAdNetwork::get().reset();
-        GameFixture::TearDown();
+        unpacedAdverts();
     }
     void waitForLoads() { engine().runSeconds(HouseAdNetwork::get().loadSeconds() + 0.1); }
     void closeAdvert() {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <list>
 
+#include "ads/HouseAdNetwork.h"
 #include "app/AppOptions.h"
 #include "app/PlatformModules.h"
 #include "audio/AudioListener.h"
@@ -55,6 +56,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    if (advertsTouched_) HouseAdNetwork::get().reset();
     PrefStore::close();
     Input::reset();
     AudioListener::reset();
@@ -120,4 +122,10 @@ SceneObject& GameFixture::carpetAhead() {
     trigger.isTrigger = true;
     trigger.radius = 0.2f;
     return carpet;
+}
+
+void GameFixture::unpacedAdverts() {
+    HouseAdNetwork::get().reset();
+    HouseAdNetwork::get().holdPacing({0.0f, 0});
+    advertsTouched_ = true;
 }

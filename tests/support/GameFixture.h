@@ -25,6 +25,12 @@ protected:
     SceneObject* onlyObstacle(size_t block, const std::string& variant, const std::string& name);
     // A flying carpet's pick-up right in front of the hero, as the street brings it.
     SceneObject& carpetAhead();
+    // The house adverts as new and unpaced (every interstitial asked for is offered), for tests
+    // of the adverts' own life; the network is put back as new when the test ends.
+    void unpacedAdverts();
 
     TempDir saves;
+
+private:
+    bool advertsTouched_ = false;
 };
