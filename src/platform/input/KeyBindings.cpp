@@ -52,7 +52,7 @@ std::optional<Action> KeyBindings::actionOf(Key k) const {
 }
 
 std::string KeyBindings::rebind(Action a, size_t slot, Key k) {
-    if (k == Key::Count) return "That key cannot be bound";
+    if (k == Key::Count) return N_("That key cannot be bound");
     auto& list = keys_[index(a)];
     if (auto other = actionOf(k)) {
         if (*other != a) return Lang::compose(N_("{} is already {}"), {keyName(k), actionName(*other)});

@@ -1,6 +1,8 @@
 // The shipped catalogues: every text translated the way the game looks it up, drawable by the
 // shipped fonts, with its slots kept.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,27 @@ bool inLatinAtlas(char32_t c) {
     return false;
 }
 
+// The texts of the build's template, one "msgid" line each as tools/extract_texts.py writes
+// them (its quotes, backslashes and newlines escaped); the header's empty msgid is left out.
+std::vector<std::string> templateTexts(const fs::path& pot) {
+    std::vector<std::string> out;
+    std::ifstream in(pot);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("msgid \"", 0) != 0 || line.size() < 8 || line.back() != '"') continue;
+        std::string text;
+        for (size_t i = 7; i + 1 < line.size(); ++i) {
+            if (line[i] == '\\' && i + 2 < line.size()) {
+                ++i;
+                text += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                text += line[i];
+            }
+        }
+        if (!text.empty()) out.push_back(text);
+    }
+    return out;
+}
+
 size_t slots(std::string_view s) {
     size_t n = 0;
     for (size_t at = s.find("{}"); at != std::string_view::npos; at = s.find("{}", at + 2)) ++n;
@@ -72,6 +95,24 @@ TEST_F(CataloguesTest, EveryCharacterOfEveryTextHasAGlyphInTheShippedFonts) {
     EXPECT_GT(checked, 0u) << "the catalogues hold texts";
     // The atlas rasterises every Arabic glyph the shaped texts use, within the keys ImGui has.
     for (std::uint32_t g : TextShaper::arabicGlyphs(Lang::catalogueTexts())) EXPECT_LT(g, TextShaper::kMaxArabicGlyphs);
+}
+
+// A text the game gathered for its template that a catalogue lacks (untranslated, or fuzzy: the
+// compiled catalogue leaves both out) would be shown in English in that language.
+TEST_F(CataloguesTest, EveryTextOfTheGameIsTranslatedInEachLanguage) {
+    const std::vector<std::string> texts = templateTexts(kLang / "bazaar-dash.pot");
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "PLAY"), texts.end()) << "the template is read";
+    for (const char* code : {"ru", "ar"}) {
+        Catalog c;
+        std::string error;
+        ASSERT_TRUE(c.load(kLang / "locale" / code / "LC_MESSAGES/bazaar-dash.mo", error)) << error;
+        for (const std::string& text : texts) {
+            const std::vector<std::string>* forms = c.forms(text);
+            const bool translated = forms && !forms->empty() &&
+                                    std::none_of(forms->begin(), forms->end(), [](const std::string& f) { return f.empty(); });
+            EXPECT_TRUE(translated) << "po/" << code << ".po has no translation of \"" << text << "\"";
+        }
+    }
 }
 
 TEST_F(CataloguesTest, EveryTranslationKeepsItsNumbersSlots) {
