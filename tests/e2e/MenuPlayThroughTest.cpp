@@ -78,7 +78,7 @@ TEST_F(MenuPlayThroughTest, StartPlayLoseAndComeBackWithTheCoins) {
     EXPECT_EQ(label("ResultsPanel/Shade/Box/Distance/Value"), std::to_string(static_cast<int>(GenerationState::Distance)));
     EXPECT_TRUE(red(face("ResultsPanel/Shade/Box/Restart"))) << "the results panel is on screen";
     ASSERT_TRUE(screenshot(saves.path() / "results.png"));
-    if (const char* dir = std::getenv("BD_SHOT_DIR")) ASSERT_TRUE(screenshot(std::string(dir) + "/playthrough-results.png"));
+    if (const char* dir = std::getenv("BD_SHOT_DIR")) { ASSERT_TRUE(screenshot(std::string(dir) + "/playthrough-results.png")); }
 
     tapObject("ResultsPanel/Shade/Box/Menu");
     ASSERT_TRUE(runUntil([&] { return engine().scene().name() == "menu"; }, 120));

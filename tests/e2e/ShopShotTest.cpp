@@ -73,7 +73,7 @@ TEST_F(ShopShotTest, EachKindOfItemLooksRightForSaleAndOwnedInBothOrientations) 
                 EXPECT_LT(s.count(0.2f, 0.75f, 0.8f, 1.0f, buyGreen), 50);
             else
                 EXPECT_GT(s.count(0.2f, 0.75f, 0.8f, 1.0f, buyGreen), 800);
-            if (r.item == 8) EXPECT_GT(s.count(0.3f, 0.0f, 0.7f, 0.5f, rastaGreen), 300) << "the cap on the hero's head";
+            if (r.item == 8) { EXPECT_GT(s.count(0.3f, 0.0f, 0.7f, 0.5f, rastaGreen), 300) << "the cap on the hero's head"; }
             if (!owned) {
                 tap(std::string(kCard) + "/BuyButton");
                 Shot bought = shot(std::string("shop_") + r.name + "_bought_" + orientation);

@@ -134,7 +134,7 @@ TEST_F(WindowShapesTest, PanelsLieAboveTheBannerAndInsideTheWindowInEveryShape) 
             // The exit panel brings an interstitial: the player closes it first.
             if (MobileAds::fullScreenShowing()) tap("HouseAds/Cover/Card/Close");
             ASSERT_TRUE(bannerShows());
-            if (p.panel) ASSERT_TRUE(object(p.panel).activeInHierarchy());
+            if (p.panel) { ASSERT_TRUE(object(p.panel).activeInHierarchy()); }
             expectLaidOut(s);
             shot(std::string("shape-") + s.name + "-" + p.name);
             if (!p.back) continue;

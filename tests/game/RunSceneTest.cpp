@@ -61,7 +61,7 @@ TEST_F(RunSceneTest, TheBotRunsHalfAMinuteOnAnUnbrokenStreetWithoutAnError) {
         for (const auto& ref : track().queue()) {
             ASSERT_TRUE(ref) << "a block in the queue is gone";
             const float z = ref->transform().position().z;
-            if (!std::isnan(expected)) ASSERT_NEAR(z, expected, 1e-3) << "a gap in the street after " << second << " s";
+            if (!std::isnan(expected)) { ASSERT_NEAR(z, expected, 1e-3) << "a gap in the street after " << second << " s"; }
             expected = z + ref->transform().localScale().z;
         }
     }

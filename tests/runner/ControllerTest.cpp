@@ -833,17 +833,17 @@ TEST_F(ControllerTest, ThePickUpProbeTakesWhatLiesAhead) {
         EXPECT_EQ(engine().find("Magnet2")->activeSelf(), k.magnet);
         EXPECT_EQ(Controller::x2On, k.x2);
         EXPECT_EQ(Controller::botOn, k.boots);
-        if (k.boots) EXPECT_TRUE(engine().find("BootL")->activeSelf());
+        if (k.boots) { EXPECT_TRUE(engine().find("BootL")->activeSelf()); }
         EXPECT_FLOAT_EQ(c->jumpVelocity.y, k.boots ? 8.0f : 7.0f);
         EXPECT_EQ(Controller::jPuck, k.flight);
         EXPECT_EQ(c->narik, k.hookah);
-        if (k.flight) EXPECT_EQ(state(), "FlyUpper");
+        if (k.flight) { EXPECT_EQ(state(), "FlyUpper"); }
         const bool taken = std::string(k.tag) != "otherblock";
         const int coins = Controller::coinCount;
         tick();  // removed after the frame's updates: nothing is taken twice
         EXPECT_EQ(engine().find("PickUp") == nullptr, taken);
         EXPECT_EQ(Controller::coinCount - coins, k.flight ? 1 : 0) << "the flight's first coin";
-        if (std::string(k.tag) == "coin") EXPECT_FLOAT_EQ(c->am->volume, 0.1f);
+        if (std::string(k.tag) == "coin") { EXPECT_FLOAT_EQ(c->am->volume, 0.1f); }
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(ShopSignsTest, EachPlaceShowsItsStateAndAShortPurseSaysWhatIsMissing) {
             const int coins = SPrefs::GetInt(SaveKeys::acoin);
             press(button);
             EXPECT_EQ(message(), c.said);
-            if (c.greyed) EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), coins) << "a short purse paid";
+            if (c.greyed) { EXPECT_EQ(SPrefs::GetInt(SaveKeys::acoin), coins) << "a short purse paid"; }
         } else {
             EXPECT_STREQ(c.said, "");
         }

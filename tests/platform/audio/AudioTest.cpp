@@ -358,7 +358,7 @@ TEST_F(AudioMixerTest, StreamedLoopGoesOnPastItsEndAndASingleTimeEnds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_EQ(s.isPlaying(), loop) << (loop ? "loop" : "once");
-        if (loop) EXPECT_LT(Mix_GetMusicPosition(tune->music()), 1.0);  // back near its start
+        if (loop) { EXPECT_LT(Mix_GetMusicPosition(tune->music()), 1.0); }  // back near its start
         s.stop();
     }
 }

@@ -213,8 +213,9 @@ TEST_F(BlockColliderTest, ChildrenMovingInsideAMovingBlockAreWhereTheirTransform
             ASSERT_TRUE(Physics::raycast(centre + Vec3(0, 5, 0), Vec3(0, -1, 0), hit, 20)) << c.what << ", frame " << frame;
             EXPECT_EQ(hit.collider, &load) << c.what << ", frame " << frame;
             EXPECT_NEAR(hit.distance, centre.y + 5 - top, 1e-3f) << c.what << ", frame " << frame;
-            if (glm::distance(before, centre) > 0.6f * load.transform().lossyScale().x)
+            if (glm::distance(before, centre) > 0.6f * load.transform().lossyScale().x) {
                 EXPECT_NE(hitBelow(before), &load) << c.what << ": not left behind, frame " << frame;
+            }
         }
     }
 }
