@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lang/Lang.h"
 #include "log/Log.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -19,5 +20,9 @@ FillMethod Image::method() const {
 }
 
 void Image::paint(UiPainter& p, const Rect& r, const Vec4& tint) const {
-    p.image(r, sprite, color * tint, ImageFill{method(), fillAmount, fillOrigin, fillClockwise});
+    // A bar filling from one side fills from the other in a right-to-left language; a ring's
+    // sweep is a clock's and keeps its way round.
+    const FillMethod m = method();
+    const int origin = m == FillMethod::Horizontal && Lang::rightToLeft() ? (fillOrigin == 1 ? 0 : 1) : fillOrigin;
+    p.image(r, sprite, color * tint, ImageFill{m, fillAmount, origin, fillClockwise});
 }

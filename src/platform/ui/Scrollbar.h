@@ -7,7 +7,8 @@ class UiPainter;
 
 // A horizontal scroll bar: a track and a handle whose width is `size` of the track, placed by
 // `value` (0 at the left end, 1 at the right). Also serves as a progress bar (value 0, size =
-// progress). A touch that begins on it drags the handle.
+// progress). A touch that begins on it drags the handle. In a right-to-left language the bar
+// reads from the right: value 0 at the right end, a progress bar filling leftwards.
 class Scrollbar : public Component {
 public:
     float value = 0.0f;  // 0 to 1

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lang/Lang.h"
 #include "ui/UiLayout.h"
 #include "ui/UiPainter.h"
 
@@ -22,7 +23,15 @@ void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minVa
 
 void Slider::dragTo(float x, const Rect& r) {
     if (r.width <= 0.0f) return;
-    setNormalizedValue((x - r.x) / r.width);
+    const float fromLeft = (x - r.x) / r.width;
+    setNormalizedValue(Lang::rightToLeft() ? 1.0f - fromLeft : fromLeft);
+}
+
+void Slider::nudge(bool towardsRight) {
+    float step = (maxValue - minValue) / 10.0f;
+    if (wholeNumbers) step = std::max(1.0f, std::round(std::abs(step))) * (step < 0 ? -1.0f : 1.0f);
+    const bool more = towardsRight != Lang::rightToLeft();
+    setValue(value + (more ? step : -step));
 }
 
 void Slider::paint(UiPainter& p, const Rect& r) const {
@@ -31,6 +40,9 @@ void Slider::paint(UiPainter& p, const Rect& r) const {
     const float band = r.height * 0.4f;
     const Rect track{r.x, r.y + (r.height - band) * 0.5f, r.width, band};
     p.image(track, nullptr, backgroundColor, ImageFill{});
-    p.image(Rect{track.x, track.y, track.width * t, track.height}, nullptr, fillColor, ImageFill{});
-    p.circle(Vec2(r.x + r.width * t, r.y + r.height * 0.5f), r.height * 0.5f, handleColor);
+    const bool fromRight = Lang::rightToLeft();
+    const float filled = track.width * t;
+    p.image(Rect{fromRight ? track.x + track.width - filled : track.x, track.y, filled, track.height}, nullptr, fillColor, ImageFill{});
+    const float handleX = fromRight ? r.x + r.width * (1.0f - t) : r.x + r.width * t;
+    p.circle(Vec2(handleX, r.y + r.height * 0.5f), r.height * 0.5f, handleColor);
 }

@@ -302,9 +302,7 @@ void UiSystem::steerFocus(bool pointerUsed) {
     }
     if (auto* slider = dynamic_cast<Slider*>(control);
         slider && (nav.move == ui::FocusMove::Left || nav.move == ui::FocusMove::Right)) {
-        float step = (slider->maxValue - slider->minValue) / 10.0f;
-        if (slider->wholeNumbers) step = std::max(1.0f, std::round(std::abs(step))) * (step < 0 ? -1.0f : 1.0f);
-        slider->setValue(slider->value + (nav.move == ui::FocusMove::Right ? step : -step));
+        slider->nudge(nav.move == ui::FocusMove::Right);
         return;
     }
     focused_ = targets[static_cast<size_t>(ui::focusNeighbour(rects, at, *nav.move))].control;

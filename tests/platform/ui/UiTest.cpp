@@ -12,6 +12,7 @@
 #include "app/PlatformModules.h"
 #include "input/Input.h"
 #include "input/InputInjector.h"
+#include "lang/Lang.h"
 #include "scene/GuiPainter.h"
 #include "scene/TypeRegistry.h"
 
@@ -313,6 +314,65 @@ TEST_F(UiTest, ScrollbarHandleShowsSizeAndDrags) {
     InputInjector::touchMove(0, touchAt(0, 10));
     engine().tick();
     EXPECT_FLOAT_EQ(sb.value, 0.0f);
+}
+
+// In Arabic the controls read from the right, as their labels do: a slider fills from its right
+// end, a finger further left and the Left key raise it; a bar (the shop's upgrade levels) fills
+// leftwards and its value 0 sits at the right; a horizontal fill starts at the other side.
+TEST_F(UiTest, InARightToLeftLanguageSlidersAndBarsReadFromTheRight) {
+    struct Arabic {
+        Arabic() {
+            Lang::reset();
+            loaded = Lang::loadCatalogs(std::filesystem::path(BD_LANG_DIR) / "locale") == 3 && Lang::use("ar");
+        }
+        ~Arabic() { Lang::reset(); }
+        bool loaded = false;
+    } arabic;
+    ASSERT_TRUE(arabic.loaded && Lang::rightToLeft());
+    SceneObject& volume = obj("Canvas/Volume");
+    Slider& s = *volume.getComponent<Slider>();
+    expectRect(UiRect::rectOf(volume), Rect{20, 820, 500, 40});  // the middle of the screen: its mirror place is its own
+    engine().tick();
+    std::vector<const UiDrawCommand*> drawn;
+    for (const auto& cmd : ui->recorded())
+        if (cmd.source == &s) drawn.push_back(&cmd);
+    ASSERT_EQ(drawn.size(), 3u);  // the track, the filled part, the handle
+    expectRect(drawn[1]->rect, Rect{420, 832, 100, 16});  // 2 of 10, from the right end
+    EXPECT_NEAR(drawn[2]->rect.x + drawn[2]->rect.width * 0.5f, 420.0f, 0.01f) << "the handle at the filled part's end";
+
+    const std::pair<float, float> touches[] = {{270, 5.0f}, {145, 7.5f}, {395, 2.5f}, {5, 10.0f}, {530, 0.0f}};
+    for (const auto& [x, value] : touches) {
+        InputInjector::touchDown(0, touchAt(x, 840));
+        engine().tick();
+        EXPECT_FLOAT_EQ(s.value, value) << "a touch at " << x;
+        InputInjector::touchUp(0, touchAt(x, 840));
+        engine().tick();
+    }
+    s.setValue(5.0f);
+    s.nudge(false);
+    EXPECT_FLOAT_EQ(s.value, 6.0f) << "Left moves the handle left: more";
+    s.nudge(true);
+    s.nudge(true);
+    EXPECT_FLOAT_EQ(s.value, 4.0f);
+
+    Scrollbar bar;
+    bar.size = 0.25f;
+    expectRect(bar.handleRect(Rect{70, 0, 400, 20}), Rect{370, 0, 100, 20});
+    bar.value = 1.0f;
+    expectRect(bar.handleRect(Rect{70, 0, 400, 20}), Rect{70, 0, 100, 20});
+    bar.dragTo(120, Rect{70, 0, 400, 20});
+    EXPECT_FLOAT_EQ(bar.value, 1.0f) << "the handle at the left end is the far end";
+    bar.size = 0.4f;  // a progress bar: value 0, the level held as its size
+    bar.value = 0.0f;
+    expectRect(bar.handleRect(Rect{70, 0, 400, 20}), Rect{310, 0, 160, 20});
+
+    Image& corner = *obj("Canvas/Corner").getComponent<Image>();
+    corner.fillMethod = "horizontal";
+    corner.fillOrigin = 0;
+    engine().tick();
+    const UiDrawCommand* fill = drawnBy(&corner);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->fill.origin, 1) << "a fill from the left fills from the right";
 }
 
 TEST_F(UiTest, BrokenBindingsAreReportedByName) {
