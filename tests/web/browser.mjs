@@ -41,8 +41,9 @@ export function serve(dir = WEB_DIR) {
   });
 }
 
-// A new browser profile (its own --user-data-dir), closed and removed by close().
-export async function launch({ extraArgs = [] } = {}) {
+// A new browser profile (its own --user-data-dir), closed and removed by close(); `locale` is
+// the browser's language (navigator.language), which the game takes as the system's.
+export async function launch({ extraArgs = [], locale } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'bd-web-profile-'));
   const root = process.getuid?.() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -50,6 +51,7 @@ export async function launch({ extraArgs = [] } = {}) {
     headless: true,
     viewport: VIEWPORT,
     hasTouch: true,
+    ...(locale ? { locale } : {}),
     // Chromium's sandbox stays on except as root, where it cannot start with it.
     chromiumSandbox: !root,
     args: [

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -313,5 +313,97 @@ test('the menu (portrait and landscape) and a run look in shape as on the deskto
   } finally {
     await browser.close();
     rmSync(out, { recursive: true, force: true });
+  }
+});
+
+// The desktop's HarfBuzz (its hb-shape tool) on the same face: the glyph ids of a right-to-left
+// line, left to right on screen.
+function desktopGlyphs(font, text) {
+  const out = execFileSync('hb-shape', [`--font-file=${font}`, '--font-funcs=ot', '--direction=rtl',
+    '--no-glyph-names', '--no-positions', '--no-clusters', '--', text], { encoding: 'utf8' });
+  return out.trim().replace(/^\[|\]$/g, '').split('|').map(Number);
+}
+
+// The desktop's FriBidi (its fribidi tool): which character stands at each place on screen of a
+// right-to-left paragraph.
+function desktopVisualOrder(text) {
+  const out = execFileSync('fribidi', ['--rtl', '--nopad', '--novisual', '--vtol'], { input: text + '\n', encoding: 'utf8' });
+  return out.trim().split(/\s+/).map(Number);
+}
+
+// A first visit in Arabic: the browser's language is the player's. The texts come out joined and
+// right to left, glyph for glyph as the desktop's libraries lay them out.
+test('in Arabic the page shapes its lines as the desktop\'s HarfBuzz and FriBidi do', async () => {
+  const browser = await launch({ locale: 'ar-EG' });
+  const shots = process.env.BD_WEB_SHOT_DIR;
+  const work = mkdtempSync(join(tmpdir(), 'bd-web-arabic-'));
+  try {
+    const { page, seen } = await openGame(browser.context, server.url);
+    await dismissStart(page);
+    await waitForElement(page, GIFT + '/Close', 20000);
+    assert.equal((await probe(page)).language, 'ar');
+    assert.deepEqual(seen.lines.filter((l) => /shaping is off|letter by letter/i.test(l)), []);
+
+    // The face the page draws Arabic with, as it holds it.
+    const font = join(work, 'arabic.ttf');
+    writeFileSync(font, Buffer.from(await page.evaluate(() =>
+      Array.from(FS.readFile('/content/lang/fonts/NotoSansArabic-Regular.ttf')))));
+
+    // The menu's and the settings' words, one with lam and alef made one glyph.
+    for (const word of ['العب', 'الإعدادات', 'المتجر', 'اللغة']) {
+      const line = await page.evaluate(([t]) => window.bazaarDash.shape(t, true), [word]);
+      assert.ok(line.shaped, 'the page has no text shaper');
+      assert.ok(line.glyphs.every((g) => g.arabic !== undefined), `${word}: ${JSON.stringify(line.glyphs)}`);
+      const ids = line.glyphs.map((g) => g.arabic);
+      assert.deepEqual(ids, desktopGlyphs(font, word), word);
+      // Joined: the letters are not their stand-alone forms in reverse.
+      const alone = [...word].reverse().flatMap((c) => desktopGlyphs(font, c));
+      assert.notDeepEqual(ids, alone, `${word} is drawn letter by letter`);
+    }
+
+    // A line of Arabic, Latin digits and a Latin word: the runs in FriBidi's order on screen.
+    const mixed = 'اللغة: العربية 123 abc';
+    const line = await page.evaluate(([t]) => window.bazaarDash.shape(t, true), [mixed]);
+    const ours = line.glyphs.map((g) => g.cluster).filter((c, i, all) => i === 0 || c !== all[i - 1]);
+    const shown = new Set(ours);
+    assert.deepEqual(ours, desktopVisualOrder(mixed).filter((i) => shown.has(i)));
+    assert.deepEqual(line.glyphs.slice(0, 3).map((g) => String.fromCodePoint(g.char)), ['a', 'b', 'c']);
+
+    // The screens a player sees first in both shapes of the page, kept for looking at when
+    // BD_WEB_SHOT_DIR names a folder (the panels' slide-in given its time then).
+    const keep = async (name) => {
+      await page.waitForTimeout(shots ? 1200 : 400);
+      if (shots) writeFileSync(join(shots, name + '.png'), await page.screenshot());
+    };
+    const back = async () => {
+      const b = (await probe(page)).ui.filter((e) => /\/Back$/.test(e.path) && e.button).pop();
+      assert.ok(b, 'a way back');
+      await tap(page, b);
+    };
+    for (const [size, shape] of [[VIEWPORT, 'portrait'], [{ width: 1280, height: 720 }, 'landscape']]) {
+      await page.setViewportSize(size);
+      await waitFor('the canvas to take the page\'s size', async () =>
+        (await page.evaluate(() => [canvas.width, canvas.height].join('x'))) === `${size.width}x${size.height}`, 5000);
+      if (await element(page, GIFT + '/Close')) {
+        await keep(`gift-${shape}`);
+        await tap(page, await element(page, GIFT + '/Close'));
+        await waitFor('the gift panel to close', async () => !(await element(page, GIFT + '/Close')));
+      }
+      await keep(`menu-${shape}`);
+      await tap(page, await element(page, 'Menu/mMenu/Settings'));
+      await keep(`settings-${shape}`);
+      await back();
+      await waitForElement(page, 'Menu/mMenu/Shop', 5000);
+      await page.waitForTimeout(500);
+      await tap(page, await element(page, 'Menu/mMenu/Shop'));
+      await keep(`shop-${shape}`);
+      await back();
+      await waitForElement(page, 'Menu/mMenu/Settings', 5000);
+    }
+    assert.deepEqual(seen.errors, []);
+    assert.deepEqual(seen.lines.filter((l) => ERROR_LINE.test(l)), []);
+  } finally {
+    await browser.close();
+    rmSync(work, { recursive: true, force: true });
   }
 });

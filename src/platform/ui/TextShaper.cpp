@@ -9,10 +9,8 @@
 
 #include <fmt/format.h>
 
-#ifdef BD_SHAPING
 #include <fribidi.h>
 #include <hb.h>
-#endif
 
 namespace {
 
@@ -54,8 +52,6 @@ bool TextShaper::isArabic(std::uint32_t c) {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
            (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
-
-#ifdef BD_SHAPING
 
 namespace {
 struct Face {
@@ -274,28 +270,6 @@ bool TextShaper::hasGlyph(int face, std::uint32_t codepoint) {
     hb_codepoint_t g = 0;
     return f.font && hb_font_get_nominal_glyph(f.font, codepoint, &g);
 }
-
-#else
-
-// The browser build has neither HarfBuzz nor FriBidi: its texts are drawn by ImGui, unshaped.
-bool TextShaper::load(const std::filesystem::path&, const std::filesystem::path&, std::string& error) {
-    error = "this build has no HarfBuzz or FriBidi";
-    return false;
-}
-bool TextShaper::loaded() { return false; }
-void TextShaper::unload() {}
-bool TextShaper::wanted(std::string_view, bool) { return false; }
-ShapedLine TextShaper::layout(std::string_view, bool) { return {}; }
-float TextShaper::emsPerPixel() { return 0.0f; }
-std::vector<std::uint32_t> TextShaper::arabicGlyphs(const std::vector<std::string>&) { return {}; }
-const std::string& TextShaper::arabicFontData() {
-    static const std::string none;
-    return none;
-}
-int TextShaper::arabicUnitsPerEm() { return 1000; }
-bool TextShaper::hasGlyph(int, std::uint32_t) { return false; }
-
-#endif
 
 const ShapedLine& TextShaper::shape(std::string_view utf8, bool rightToLeft) {
     Shaped& s = kept();

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr float kSizes[] = {16.0f, 24.0f, 32.0f, 48.0f, 72.0f};
-// Without shaping (the browser build), Arabic is drawn letter by letter from the same face.
+// When a face does not read for shaping, Arabic is drawn letter by letter from the same face.
 constexpr ImWchar kArabicRanges[] = {0x0600, 0x06FF, 0};
 
 std::unique_ptr<ImFontAtlas> sharedAtlas;

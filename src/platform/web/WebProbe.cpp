@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Engine.h"
+#include "lang/Lang.h"
 #include "render/RenderSystem.h"
 #include "scene/SceneObject.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "ui/TextShaper.h"
 #include "ui/UiSystem.h"
 
 namespace {
@@ -24,11 +26,11 @@ const char* keep(std::string text) {
 
 extern "C" {
 
-// {"scene": name, "ui": [{"path", "x", "y", "w", "h", "text"?, "button"?}, ...]} of the frame
-// last laid out, in drawing order (last on top), in the canvas's CSS pixels: a label's text, and
-// for a button whether it can be pressed now.
+// {"scene": name, "language": code, "ui": [{"path", "x", "y", "w", "h", "text"?, "button"?}, ...]}
+// of the frame last laid out, in drawing order (last on top), in the canvas's CSS pixels: a
+// label's (source) text, and for a button whether it can be pressed now.
 EMSCRIPTEN_KEEPALIVE const char* bd_probe_ui() {
-    nlohmann::json out = {{"scene", ""}, {"ui", nlohmann::json::array()}};
+    nlohmann::json out = {{"scene", ""}, {"language", Lang::current()}, {"ui", nlohmann::json::array()}};
     Engine* engine = Engine::current();
     if (!engine) return keep(out.dump());
     out["scene"] = engine->scene().name();
@@ -62,6 +64,21 @@ EMSCRIPTEN_KEEPALIVE const char* bd_probe_object(const char* path) {
     if (!obj) return keep("null");
     const Vec3 p = obj->transform().position();
     return keep(nlohmann::json{{"active", obj->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}}.dump());
+}
+
+// How a line of text is laid out for drawing: {"shaped": whether the shaper is loaded, "glyphs":
+// [{"arabic": glyph id} or {"char": code point}, with its "cluster"], left to right on screen}.
+// Worked out afresh, not kept (the labels' own lines stay as they are).
+EMSCRIPTEN_KEEPALIVE const char* bd_probe_shape(const char* utf8, int rightToLeft) {
+    nlohmann::json glyphs = nlohmann::json::array();
+    const ShapedLine line = TextShaper::layout(utf8 ? utf8 : "", rightToLeft != 0);
+    for (const ShapedGlyph& g : line.glyphs) {
+        nlohmann::json one = {{"cluster", g.cluster}};
+        if (g.key >= TextShaper::kArabicGlyphs) one["arabic"] = g.key - TextShaper::kArabicGlyphs;
+        else one["char"] = g.key;
+        glyphs.push_back(std::move(one));
+    }
+    return keep(nlohmann::json{{"shaped", TextShaper::loaded()}, {"glyphs", std::move(glyphs)}}.dump());
 }
 }
 
