@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ProcessMemory.h"
 #include "log/Log.h"
 #include "scene/SceneLoader.h"
 #include "scene/TypeRegistry.h"
@@ -396,4 +397,6 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
     if (sceneArriving_) sceneArriving_(name);
     for (SceneObject* r : arriving)
         if (!r->live() && !r->transform().parent()) r->setLive(true, true);
+    // The load's parsing and the old scene leave the heap full of holes.
+    ProcessMemory::returnFreePages();
 }

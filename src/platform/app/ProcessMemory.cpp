@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 uint64_t ProcessMemory::residentBytes() {
     // statm: total and resident size in pages.
     std::ifstream in("/proc/self/statm");
@@ -25,4 +29,13 @@ uint64_t ProcessMemory::peakResidentBytes() {
         in.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+bool ProcessMemory::returnFreePages() {
+#if defined(__GLIBC__)
+    // Every arena, and the free pages inside the heap, not only its top (0.02 to 1.5 ms).
+    return malloc_trim(0) != 0;
+#else
+    return false;
+#endif
 }

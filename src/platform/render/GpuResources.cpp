@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "app/ProcessMemory.h"
 #include "log/Log.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -113,6 +114,8 @@ ShaderProgram* GpuResources::program(const std::string& shader, const shaders::V
         programs_[key] = nullptr;
         return nullptr;
     }
+    // Building a program leaves the driver's compiler scratch (a few MB) free inside the heap.
+    ProcessMemory::returnFreePages();
     const GLuint id = p->id;
     auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
     p->lit = shaders::isLit(name);

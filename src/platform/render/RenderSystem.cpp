@@ -10,6 +10,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
 
+#include "app/ProcessMemory.h"
 #include "app/SdlEvents.h"
 #include "log/Log.h"
 #include "render/FramePixels.h"
@@ -92,6 +93,9 @@ bool RenderSystem::init(std::string& error, int width, int height) {
 #endif
     imgui_ = true;
     uploadFontAtlas();
+    // The atlas was made on a worker thread whose arena still holds the font files and the
+    // pixels it handed over.
+    ProcessMemory::returnFreePages();
 
     listener_ = SdlEvents::addListener([this](const SDL_Event& e) { onEvent(e); });
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
