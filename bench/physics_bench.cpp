@@ -43,23 +43,23 @@ struct Street {
                 setUp(*child);
                 block.addChild(std::move(child));
             };
-            add(Vec3(0, -0.5f, blockLength / 2), [&](SceneObject& o) { o.addComponent<BoxCollider>().size = Vec3(9, 1, blockLength); });
+            add(Vec3(0, -0.5f, blockLength / 2), [&](SceneObject& o) { o.addComponent<BoxCollider>().setSize(Vec3(9, 1, blockLength)); });
             for (int i = 0; i < 10; ++i) {  // house fronts and awnings on both sides
                 for (float side : {-6.0f, 6.0f}) {
-                    add(Vec3(side, 2, i * 3.0f + 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().size = Vec3(2, 4, 2.8f); });
-                    add(Vec3(side * 0.8f, 3, i * 3.0f + 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().size = Vec3(1, 0.2f, 2.8f); });
+                    add(Vec3(side, 2, i * 3.0f + 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().setSize(Vec3(2, 4, 2.8f)); });
+                    add(Vec3(side * 0.8f, 3, i * 3.0f + 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().setSize(Vec3(1, 0.2f, 2.8f)); });
                 }
             }
             for (int i = 0; i < 20; ++i) {  // obstacles in the lanes
                 const float lane = static_cast<float>(i % 3 - 1) * 2.5f;
-                add(Vec3(lane, 0.5f, i * 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().size = Vec3(1.5f, 1, 0.5f); });
+                add(Vec3(lane, 0.5f, i * 1.5f), [](SceneObject& o) { o.addComponent<BoxCollider>().setSize(Vec3(1.5f, 1, 0.5f)); });
             }
             for (int i = 0; i < 39; ++i) {  // coin triggers
                 const float lane = static_cast<float>(i % 3 - 1) * 2.5f;
                 add(Vec3(lane + 1.25f, 1.5f, i * 0.75f), [](SceneObject& o) {  // a column runs through the hero
                     auto& c = o.addComponent<SphereCollider>();
-                    c.isTrigger = true;
-                    c.radius = 0.3f;
+                    c.setTrigger(true);
+                    c.setRadius(0.3f);
                 });
             }
             blocks.push_back(&block);
@@ -69,9 +69,9 @@ struct Street {
         h.transform().setPosition(Vec3(1.25f, 0.5f, 0.2f));  // between the obstacle lanes
         h.addComponent<Rigidbody>();
         auto& cc = h.addComponent<CapsuleCollider>();
-        cc.center = Vec3(0, 0.8f, 0);
-        cc.radius = 0.35f;
-        cc.height = 1.6f;
+        cc.setCenter(Vec3(0, 0.8f, 0));
+        cc.setRadius(0.35f);
+        cc.setHeight(1.6f);
         hero = &h;
         engine->runFrames(50);  // settle on the ground
     }

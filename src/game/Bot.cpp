@@ -53,7 +53,7 @@ namespace {
 // What the bot reads a lane by; any other trigger (the zone across the street that sets off the
 // barrel cart) only says where something happens, and the ray goes on past it.
 bool meaningful(const RaycastHit& h) {
-    if (!h.collider->isTrigger) return true;
+    if (!h.collider->isTrigger()) return true;
     const std::string& t = h.object().tag();
     return t == "blocks" || t == "otherblock" || t == "koll" || t == "jumper" || t == "ground";
 }

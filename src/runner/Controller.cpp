@@ -547,7 +547,7 @@ void Controller::groundProbe() {
 void Controller::keepOnTheStreet(float street) {
     // The solid obstacles that pass through him in the grace period push his body every way,
     // down into the street too: his feet stay on it.
-    const float feet = cc->center.y - 0.5f * cc->height;  // below his pivot
+    const float feet = cc->center().y - 0.5f * cc->height();  // below his pivot
     Transform& t = transform();
     Vec3 p = t.position();
     if (p.y + feet >= street) return;

@@ -34,7 +34,7 @@ bool castAhead(const Vec3& origin, float length, RaycastHit& hit) {
                               streetOnly()) ||
             !hit.collider)
             return false;
-        if (!hit.collider->isTrigger || asksAMove(hit.object().tag())) {
+        if (!hit.collider->isTrigger() || asksAMove(hit.object().tag())) {
             hit.distance += travelled;
             return true;
         }

@@ -54,8 +54,8 @@ protected:
         o.setTag(tag);
         o.transform().setPosition(hero->transform().position() + Vec3(0.0f, 0.8f, 0.7f));
         auto& s = o.addComponent<SphereCollider>();
-        s.isTrigger = true;
-        s.radius = 0.2f;
+        s.setTrigger(true);
+        s.setRadius(0.2f);
         engine().runFrames(3);
     }
     static Rect rectOf(const std::string& path) {

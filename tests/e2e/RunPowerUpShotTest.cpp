@@ -46,8 +46,8 @@ protected:
         o.setTag(tag);
         o.transform().setPosition(hero->transform().position() + Vec3(0.0f, y, 0.7f));
         auto& s = o.addComponent<SphereCollider>();
-        s.isTrigger = true;
-        s.radius = 0.2f;
+        s.setTrigger(true);
+        s.setRadius(0.2f);
     }
 };
 

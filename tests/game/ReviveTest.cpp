@@ -72,7 +72,7 @@ TEST_F(ReviveTest, EachOfferLastsItsRingAndACrashCostsOneLamp) {
         wall.setTag("blocks");
         wall.transform().setPosition(hero->transform().position() + Vec3(0.0f, 1.4f, 0.65f));
         wall.transform().setLocalScale(Vec3(1.0f, 0.4f, 0.2f));
-        wall.addComponent<BoxCollider>().isTrigger = true;
+        wall.addComponent<BoxCollider>().setTrigger(true);
         ASSERT_TRUE(runUntil([] { return Controller::lifesave; }, 1.0f)) << "no second offer";
         float offer = 0.0f;
         while (Controller::lifesave && offer < 6.0f) {

@@ -31,9 +31,9 @@ protected:
         o.setLayer(Layers::nameToLayer("Pickup"));
         o.transform().setPosition(at);
         auto& trigger = o.addComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.5f;
-        trigger.center = Vec3(0.0f, 0.8f, 0.0f);
+        trigger.setTrigger(true);
+        trigger.setRadius(0.5f);
+        trigger.setCenter(Vec3(0.0f, 0.8f, 0.0f));
         return o;
     }
 };

@@ -791,8 +791,8 @@ SceneObject& placeAhead(Engine& engine, const std::string& tag, const Vec3& at =
     o.setTag(tag);
     o.transform().setPosition(at);
     auto& sphere = o.addComponent<SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.2f;
+    sphere.setTrigger(true);
+    sphere.setRadius(0.2f);
     return o;
 }
 

@@ -119,8 +119,8 @@ SceneObject& GameFixture::carpetAhead() {
     carpet.setTag("jetPuck");
     carpet.transform().setPosition(at + Vec3(0.0f, 0.8f, 0.7f));
     auto& trigger = carpet.addComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 0.2f;
+    trigger.setTrigger(true);
+    trigger.setRadius(0.2f);
     return carpet;
 }
 

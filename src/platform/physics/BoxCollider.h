@@ -3,7 +3,16 @@
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1.0f};  // edge lengths in the object's local space
+    // Edge lengths in the object's local space.
+    const Vec3& size() const { return size_; }
+    void setSize(const Vec3& s) {
+        size_ = s;
+        settingChanged();
+    }
 
     ColliderShape shapeFor(const Vec3& worldScale) const override;
+
+private:
+    friend void registerPhysicsTypes();
+    Vec3 size_{1.0f};
 };

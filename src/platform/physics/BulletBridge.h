@@ -58,7 +58,7 @@ inline btTransform colliderPose(const WorldPose& object, const ColliderShape& sh
 // the pose it had, and its group is not touched.
 inline btTransform groupChildPose(const WorldPose& inRoot, const ColliderShape& shape) {
     const btVector3 centre = bt(inRoot.position + inRoot.rotation * shape.offset);
-    if (shape.kind == ColliderShape::Kind::Sphere) return btTransform(btQuaternion::getIdentity(), centre);
+    if (shape.kind == ColliderShape::Kind::Sphere) return btTransform(btMatrix3x3::getIdentity(), centre);
     return btTransform(bt(inRoot.rotation), centre);
 }
 

@@ -3,9 +3,30 @@
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  // scaled by the larger of the two cross axes
-    float height = 2.0f;  // end to end, caps included (never less than two radii)
-    int direction = 1;    // the long axis: 0 = x, 1 = y, 2 = z
+    // Scaled by the larger of the two cross axes.
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        settingChanged();
+    }
+    // End to end, caps included (never less than two radii).
+    float height() const { return height_; }
+    void setHeight(float h) {
+        height_ = h;
+        settingChanged();
+    }
+    // The long axis: 0 = x, 1 = y, 2 = z.
+    int direction() const { return direction_; }
+    void setDirection(int axis) {
+        direction_ = axis;
+        settingChanged();
+    }
 
     ColliderShape shapeFor(const Vec3& worldScale) const override;
+
+private:
+    friend void registerPhysicsTypes();
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };

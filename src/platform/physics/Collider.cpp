@@ -6,7 +6,7 @@
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other) : Component(other), center(other.center), isTrigger(other.isTrigger) {}
+Collider::Collider(const Collider& other) : Component(other), center_(other.center_), isTrigger_(other.isTrigger_) {}
 
 Collider::~Collider() {
     // Normally gone with onDisable; this covers a collider freed while still held.

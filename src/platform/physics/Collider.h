@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "scene/Component.h"
@@ -22,15 +23,30 @@ struct ColliderShape {
 // Base of the box, sphere and capsule colliders. A collider belongs to the nearest enabled
 // Rigidbody on its object or above it; without one it is static and follows its transform.
 // Enabled switch: Component::setEnabled (a disabled collider ends its contacts with exit reports).
+// Its settings change through their setters only, each of which counts the change: the physics
+// world works a collider's shape out again only when the count or the object's scale moved.
 class Collider : public Component {
 public:
-    Vec3 center{0.0f};       // in the object's local space
-    bool isTrigger = false;  // reports overlaps, never pushes
-
     Collider();
     // Copies settings only: the physics world builds the copy's own shape when it is enabled.
     Collider(const Collider& other);
     ~Collider() override;
+
+    // In the object's local space.
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        settingChanged();
+    }
+    // Reports overlaps, never pushes.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on) {
+        isTrigger_ = on;
+        settingChanged();
+    }
+    // Counts every change of a setting (this class's and the kind's own): a count unchanged
+    // since it was last read means every setting is still what it was then.
+    uint32_t settingChanges() const { return settingChanges_; }
 
     Rigidbody* attachedRigidbody() const;
     // The solid for a given world scale of the object.
@@ -39,7 +55,16 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    void settingChanged() { ++settingChanges_; }
+
 private:
     friend class PhysicsWorld;
+    // Scene files set the settings of a collider not yet in any physics world, straight into
+    // these members (nothing holds a shape made from them yet).
+    friend void registerPhysicsTypes();
+    Vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    uint32_t settingChanges_ = 0;
     std::unique_ptr<ColliderBinding> binding_;  // set while the physics world holds this collider
 };

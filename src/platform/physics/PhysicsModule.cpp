@@ -18,14 +18,14 @@ void registerPhysicsTypes() {
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("useGravity", &Rigidbody::useGravity)
         .field("freezeRotation", &Rigidbody::freezeRotation);
-    reg.add<Collider>("Collider").field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
-    reg.add<BoxCollider>("BoxCollider").inherits<Collider>().field("size", &BoxCollider::size);
-    reg.add<SphereCollider>("SphereCollider").inherits<Collider>().field("radius", &SphereCollider::radius);
+    reg.add<Collider>("Collider").field("center", &Collider::center_).field("isTrigger", &Collider::isTrigger_);
+    reg.add<BoxCollider>("BoxCollider").inherits<Collider>().field("size", &BoxCollider::size_);
+    reg.add<SphereCollider>("SphereCollider").inherits<Collider>().field("radius", &SphereCollider::radius_);
     reg.add<CapsuleCollider>("CapsuleCollider")
         .inherits<Collider>()
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .field("radius", &CapsuleCollider::radius_)
+        .field("height", &CapsuleCollider::height_)
+        .field("direction", &CapsuleCollider::direction_);
 }
 
 void installPhysics(Engine& engine, const AppOptions& options) {

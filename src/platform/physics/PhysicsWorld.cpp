@@ -131,7 +131,7 @@ void PhysicsWorld::pushPoses() {
         }
         Collider& c = *colliders_[i];
         ColliderBinding& b = *c.binding_;
-        if (c.isTrigger != b.trigger) {
+        if (c.isTrigger() != b.trigger) {
             attach(c);
             continue;
         }
@@ -141,9 +141,8 @@ void PhysicsWorld::pushPoses() {
         }
         if (b.child || !b.inWorld) continue;  // children go with their body
         const WorldPose pose = worldPose(c.transform());
-        const ColliderShape shape = c.shapeFor(pose.scale);
         btCollisionObject& o = *b.object;
-        if (!(shape == b.shape)) {
+        if (ColliderShape shape; b.shapeChanged(c, pose.scale, shape)) {
             if (b.trigger && reshapeTrigger(c, pose, shape)) continue;
             // Bullet caches per-shape work with each pair: take the object out and back in.
             world_.removeCollisionObject(&o);
@@ -158,7 +157,7 @@ void PhysicsWorld::pushPoses() {
             o.forceActivationState(DISABLE_DEACTIVATION);
             continue;
         }
-        const btTransform t = colliderPose(pose, shape);
+        const btTransform t = colliderPose(pose, b.shape);
         if (t == b.pose) continue;
         b.pose = t;
         o.setWorldTransform(t);
@@ -177,16 +176,16 @@ void PhysicsWorld::pushPoses() {
             ColliderBinding& cb = *c->binding_;
             if (!cb.child) continue;
             const WorldPose pose = worldPose(c->transform());
-            const ColliderShape shape = c->shapeFor(pose.scale);
-            const Vec3 centre = pose.position + pose.rotation * shape.offset;
-            const btTransform rel(bt(inv * pose.rotation), bt(inv * (centre - bodyPos)));
-            const bool reshaped = !(shape == cb.shape);
+            ColliderShape shape;
+            const bool reshaped = cb.shapeChanged(*c, pose.scale, shape);
             if (reshaped) {
                 retired.push_back(std::move(cb.btShape));
                 cb.btShape = makeShape(shape, true);
                 cb.btShape->setUserPointer(c);
                 cb.shape = shape;
             }
+            const Vec3 centre = pose.position + pose.rotation * cb.shape.offset;
+            const btTransform rel(bt(inv * pose.rotation), bt(inv * (centre - bodyPos)));
             if (reshaped || !(rel == cb.pose)) b.rebuild = true;
         }
         if (b.rebuild) rebuild_.push_back(rb);

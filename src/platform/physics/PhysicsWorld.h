@@ -37,9 +37,12 @@ struct ColliderBinding {
     bool trigger = false;
     ColliderGroup* group = nullptr;  // the group it is a child of (colliders without a body)
     int childIndex = -1;             // its place in the group's compound
-    // A group child's pose as last computed: the world scale, the top-level object's scale, and
-    // the change stamp then (a transform below the top with a newer stamp has moved since).
+    // What `shape` was worked out from: the collider's count of setting changes and its world
+    // scale. While both stay, so does the shape, and it is not worked out again.
+    uint32_t settings = 0;
     Vec3 scale{1.0f};
+    // A group child's pose as last computed: the top-level object's scale, and the change stamp
+    // then (a transform below the top with a newer stamp has moved since).
     Vec3 rootScale{1.0f};
     uint64_t seen = 0;
     // Its parent's pose in the top-level object's frame as last computed, while nothing between
@@ -50,6 +53,17 @@ struct ColliderBinding {
     Quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 parentScale{1.0f};
     btTransform pose = btTransform::getIdentity();  // last pose given to Bullet (relative for children)
+
+    // Whether the collider's shape at this world scale differs from `shape`, the new one then in
+    // `fresh` for the caller to take up. Worked out only when a setting or the scale changed
+    // since `shape` was.
+    bool shapeChanged(const Collider& c, const Vec3& worldScale, ColliderShape& fresh) {
+        if (c.settingChanges() == settings && worldScale == scale) return false;
+        fresh = c.shapeFor(worldScale);
+        settings = c.settingChanges();
+        scale = worldScale;
+        return !(fresh == shape);
+    }
 };
 
 // The colliders without a body under one top-level object (a block of the track) that share a

@@ -141,15 +141,18 @@ void PhysicsWorld::attach(Collider& c) {
                 break;
             }
     }
-    const bool child = want && !c.isTrigger;
+    const bool child = want && !c.isTrigger();
     const SceneObject* root = nullptr;
     const WorldPose pose = want ? worldPose(c.transform()) : poseInRoot(c.transform(), root);
     const ColliderShape shape = c.shapeFor(pose.scale);
     const bool shapeChanged = !b.btShape || !(shape == b.shape);
+    // Whichever way it goes below, b.shape ends up this shape.
+    b.settings = c.settingChanges();
+    b.scale = pose.scale;
     const bool placed = b.child || b.inWorld || b.group;
-    const ColliderGroup::Key key{root, c.object().layer(), c.isTrigger};
+    const ColliderGroup::Key key{root, c.object().layer(), c.isTrigger()};
     const bool sameGroup = want ? !b.group : b.group && b.group->key == key;
-    if (placed && b.body == want && b.child == child && b.trigger == c.isTrigger && sameGroup && !shapeChanged) return;
+    if (placed && b.body == want && b.child == child && b.trigger == c.isTrigger() && sameGroup && !shapeChanged) return;
 
     const bool reshape = shapeChanged || child != b.child;  // children's shapes reach ahead
     detach(c);
@@ -160,7 +163,7 @@ void PhysicsWorld::attach(Collider& c) {
     }
     b.body = want;
     b.child = child;
-    b.trigger = c.isTrigger;
+    b.trigger = c.isTrigger();
     if (want) want->binding_->attached.push_back(&c);
     if (child) {
         BodyBinding& body = *want->binding_;
@@ -172,7 +175,6 @@ void PhysicsWorld::attach(Collider& c) {
     }
     if (!want) {
         b.pose = groupChildPose(pose, shape);
-        b.scale = pose.scale;
         b.rootScale = root->transform().localScale();
         b.seen = Transform::lastChangeStamp();
         b.poseParent = nullptr;

@@ -110,7 +110,7 @@ void PhysicsWorld::pushGroupChild(Collider& c) {
         return;
     }
     const bool rootScaled = t->localScale() != b.rootScale;
-    if (!ownMoved && !aboveMoved && !rootScaled && c.shapeFor(b.scale) == b.shape) return;
+    if (!ownMoved && !aboveMoved && !rootScaled && c.settingChanges() == b.settings) return;
     WorldPose pose;
     if (!parent) {
         pose = poseInRoot(own, root);
@@ -124,16 +124,15 @@ void PhysicsWorld::pushGroupChild(Collider& c) {
         }
         pose = below(WorldPose{b.parentPosition, b.parentRotation, b.parentScale}, own);
     }
-    b.scale = pose.scale;
     b.rootScale = t->localScale();
     b.seen = Transform::lastChangeStamp();
-    const ColliderShape shape = c.shapeFor(pose.scale);
-    const bool reshaped = !(shape == b.shape);
+    ColliderShape shape;
+    const bool reshaped = b.shapeChanged(c, pose.scale, shape);
     if (reshaped && !reshapeGroupChild(c, shape)) {
         attach(c);
         return;
     }
-    const btTransform inGroup = groupChildPose(pose, shape);
+    const btTransform inGroup = groupChildPose(pose, b.shape);
     if (!reshaped && inGroup == b.pose) return;
     b.pose = inGroup;
     g.compound->updateChildTransform(b.childIndex, inGroup, false);

@@ -7,7 +7,7 @@ ColliderShape SphereCollider::shapeFor(const Vec3& worldScale) const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
     const Vec3 scale = glm::abs(worldScale);
-    s.radius = std::max(std::abs(radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
-    s.offset = center * worldScale;
+    s.radius = std::max(std::abs(radius_) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+    s.offset = center() * worldScale;
     return s;
 }

@@ -3,7 +3,16 @@
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  // scaled by the largest axis of the object's scale
+    // Scaled by the largest axis of the object's scale.
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        settingChanged();
+    }
 
     ColliderShape shapeFor(const Vec3& worldScale) const override;
+
+private:
+    friend void registerPhysicsTypes();
+    float radius_ = 0.5f;
 };

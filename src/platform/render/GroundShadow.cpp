@@ -30,7 +30,7 @@ void GroundShadow::lateUpdate() {
     float left = from.y - groundY;
     RaycastHit hit;
     for (int i = 0; i < kMostTriggers && left > 0.0f && Physics::raycast(from, Vec3(0.0f, -1.0f, 0.0f), hit, left, groundLayers); ++i) {
-        if (hit.collider && !hit.collider->isTrigger) {
+        if (hit.collider && !hit.collider->isTrigger()) {
             ground = std::max(hit.point.y, groundY);
             break;
         }

@@ -32,12 +32,12 @@ protected:
             o->transform().setLocalPosition(pos);
             return b.addChild(std::move(o));
         };
-        add("Ground", Vec3(0, -0.5f, 0)).addComponent<BoxCollider>().size = Vec3(6, 1, 20);
+        add("Ground", Vec3(0, -0.5f, 0)).addComponent<BoxCollider>().setSize(Vec3(6, 1, 20));
         const float coinZ[] = {-0.4f, 0.0f, 0.4f, 5.0f};
         for (int i = 0; i < 4; ++i) {
             auto& c = add("Coin" + std::to_string(i), Vec3(0, 1, coinZ[i])).addComponent<SphereCollider>();
-            c.isTrigger = true;
-            c.radius = 0.3f;
+            c.setTrigger(true);
+            c.setRadius(0.3f);
         }
         add("Crate", Vec3(2, 0.5f, 3)).addComponent<BoxCollider>();
         return b;
@@ -48,9 +48,9 @@ protected:
         h.setLayer(Layers::nameToLayer("Runa-Hero"));
         h.addComponent<Rigidbody>().isKinematic = true;
         auto& cc = h.addComponent<CapsuleCollider>();
-        cc.radius = 0.35f;
-        cc.height = 1.6f;
-        cc.center = Vec3(0, 0.8f, 0);
+        cc.setRadius(0.35f);
+        cc.setHeight(1.6f);
+        cc.setCenter(Vec3(0, 0.8f, 0));
         h.addComponent<ContactLog>();
         return h;
     }
@@ -119,7 +119,7 @@ TEST_F(BlockColliderTest, AChildChangingSizeIsMetAtItsNewSize) {
     const Step steps[] = {{2.0f, ""}, {5.0f, "Hero enter Coin3"}, {4.8f, "Hero stay Coin3"}, {1.0f, "Hero exit Coin3"}, {0.3f, ""}};
     for (const Step& st : steps) {
         ContactLog::lines.clear();
-        far.radius = st.radius;
+        far.setRadius(st.radius);
         engine->runFrames(1);
         std::vector<std::string> about;
         for (const auto& l : ContactLog::lines)
@@ -140,7 +140,7 @@ TEST_F(BlockColliderTest, SolidContactNamesTheChildTouched) {
     BoxCollider& crate = *b.transform().find("Crate")->getComponent<BoxCollider>();
     SphereCollider* s = nullptr;
     Rigidbody& ball = body("Ball", Vec3(2, 2, 3), s);
-    s->radius = 0.25f;
+    s->setRadius(0.25f);
     ball.object().addComponent<ContactLog>();
     engine->runFrames(60);
     EXPECT_EQ(heardBy("Ball"), std::vector<std::string>{"Ball collide Crate"});
@@ -225,8 +225,8 @@ TEST_F(BlockColliderTest, ABlockSwappedWhileItsCoinsAndGroundAreTouched) {
     hero();
     SphereCollider* s = nullptr;
     Rigidbody& ball = body("Ball", Vec3(-2, 0.5f, -5), s);
-    s->radius = 0.25f;
-    s->center = Vec3(0, 0.25f, 0);
+    s->setRadius(0.25f);
+    s->setCenter(Vec3(0, 0.25f, 0));
     engine->runFrames(30);
     ASSERT_EQ(count("Hero enter Coin1"), 1u);
     ASSERT_NEAR(ball.transform().position().y, 0.0f, 0.02f);

@@ -11,8 +11,8 @@ protected:
         auto& rb = t.addComponent<Rigidbody>();
         rb.isKinematic = true;
         auto& c = t.addComponent<BoxCollider>();
-        c.isTrigger = true;
-        c.size = Vec3(0.5f);
+        c.setTrigger(true);
+        c.setSize(Vec3(0.5f));
         t.addComponent<ContactLog>();
         return t;
     }
@@ -85,8 +85,8 @@ TEST_F(ContactTest, ChildColliderReportsToItsBodysObjectToo) {
     hero.addComponent<ContactLog>();
     auto field = std::make_unique<SceneObject>("MagnetField");
     auto& f = field->addComponent<SphereCollider>();
-    f.isTrigger = true;
-    f.radius = 2;
+    f.setTrigger(true);
+    f.setRadius(2);
     field->addComponent<ContactLog>();
     hero.addChild(std::move(field));
     BoxCollider& coin = box("Coin", Vec3(0, 0, 1.5f), Vec3(0.3f), true);
@@ -102,7 +102,7 @@ TEST_F(ContactTest, CollisionEnterOnceForBothWithTheOtherCollider) {
     ground.object().addComponent<ContactLog>();
     SphereCollider* s = nullptr;
     Rigidbody& ball = body("Ball", Vec3(0, 1, 0), s);
-    s->center = Vec3(0, 0.5f, 0);
+    s->setCenter(Vec3(0, 0.5f, 0));
     ball.object().addComponent<ContactLog>();
     engine->runFrames(100);
     EXPECT_EQ(count("Ball collide Ground"), 1u);
@@ -184,13 +184,13 @@ TEST_F(ContactTest, TriggerThatShrinksOrGrowsMeetsOthersByItsNewSize) {
     SceneObject& field = object("Field", Vec3(0, 0, 0));
     field.addComponent<Rigidbody>().isKinematic = true;
     auto& box = field.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = Vec3(2.0f);
+    box.setTrigger(true);
+    box.setSize(Vec3(2.0f));
     field.addComponent<ContactLog>();
     SceneObject& coin = object("Coin", Vec3(1.4f, 0, 0));  // radius 0.5 reaches into the field by 0.1
     auto& sphere = coin.addComponent<SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.5f;
+    sphere.setTrigger(true);
+    sphere.setRadius(0.5f);
     struct Step {
         float scale;
         std::vector<std::string> heard;  // by the field, in the frame after the change
@@ -221,8 +221,8 @@ TEST_F(ContactTest, StayReportsComeInTheOrderThePairsBeganToTouch) {
     SceneObject& field = object("Field", Vec3(-4.6f, 0, 0));  // its leading face at x = 0.4
     field.addComponent<Rigidbody>().isKinematic = true;
     auto& zone = field.addComponent<BoxCollider>();
-    zone.isTrigger = true;
-    zone.size = Vec3(10, 1, 1);
+    zone.setTrigger(true);
+    zone.setSize(Vec3(10, 1, 1));
     field.addComponent<ContactLog>();
     for (int x : {3, 1, 4, 2}) box("Coin" + std::to_string(x), Vec3(static_cast<float>(x), 0, 0), Vec3(0.4f), true);
     for (int i = 0; i < 8; ++i) {
@@ -245,7 +245,7 @@ TEST_F(ContactTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndRest) {
         box("Ground", Vec3(x, -0.5f, z), Vec3(1.5f, 1, 1.5f));
         SphereCollider* s = nullptr;
         Rigidbody& ball = body("Ball" + std::to_string(i), Vec3(x, 1, z), s);
-        s->center = Vec3(0, 0.5f, 0);
+        s->setCenter(Vec3(0, 0.5f, 0));
         ball.object().addComponent<ContactLog>();
         balls.push_back(&ball);
     }

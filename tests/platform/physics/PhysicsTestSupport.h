@@ -63,8 +63,8 @@ protected:
     }
     BoxCollider& box(const std::string& name, const Vec3& pos, const Vec3& size, bool trigger = false) {
         auto& c = object(name, pos).addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         return c;
     }
     // A dynamic body with one collider whose bottom sits at the object's pivot.

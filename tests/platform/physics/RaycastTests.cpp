@@ -7,9 +7,9 @@ TEST_F(RaycastTest, FirstColliderAlongTheRayWithinItsLength) {
     BoxCollider& trigger = box("Coin", Vec3(0, 0, 2), Vec3(1), true);
     auto& sphere = object("Vase", Vec3(0, 0, 5)).addComponent<SphereCollider>();
     auto& capsule = object("Log", Vec3(0, 0, 9)).addComponent<CapsuleCollider>();
-    capsule.direction = 0;
-    capsule.radius = 0.5f;
-    capsule.height = 4;
+    capsule.setDirection(0);
+    capsule.setRadius(0.5f);
+    capsule.setHeight(4);
     struct Case {
         const char* what;
         Vec3 origin;
@@ -95,9 +95,9 @@ TEST_F(RaycastTest, GroundProbeFromARestingBodysFeetFindsTheGround) {
     ground.object().setTag("blocks");
     CapsuleCollider* cc = nullptr;
     Rigidbody& hero = body("Hero", Vec3(0, 1, 0), cc);
-    cc->radius = 0.35f;
-    cc->height = 1.6f;
-    cc->center = Vec3(0, 0.8f, 0);
+    cc->setRadius(0.35f);
+    cc->setHeight(1.6f);
+    cc->setCenter(Vec3(0, 0.8f, 0));
     engine->runFrames(80);
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(hero.transform().position(), Vec3(0, -1, 0), hit, 0.28f));

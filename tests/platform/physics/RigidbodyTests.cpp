@@ -11,19 +11,19 @@ TEST_F(PhysicsTest, BodyWithGravityFallsAndRestsOnABox) {
     const FallCase cases[] = {
         {"sphere", 0.0f, [](SceneObject& o) {
              auto& c = o.addComponent<SphereCollider>();
-             c.radius = 0.5f;
-             c.center = Vec3(0, 0.5f, 0);
+             c.setRadius(0.5f);
+             c.setCenter(Vec3(0, 0.5f, 0));
          }},
         {"capsule", 0.0f, [](SceneObject& o) {
              auto& c = o.addComponent<CapsuleCollider>();
-             c.radius = 0.35f;
-             c.height = 1.6f;
-             c.center = Vec3(0, 0.8f, 0);
+             c.setRadius(0.35f);
+             c.setHeight(1.6f);
+             c.setCenter(Vec3(0, 0.8f, 0));
          }},
-        {"box", -0.25f, [](SceneObject& o) { o.addComponent<BoxCollider>().size = Vec3(0.5f); }},
+        {"box", -0.25f, [](SceneObject& o) { o.addComponent<BoxCollider>().setSize(Vec3(0.5f)); }},
         {"scaled box", -0.5f, [](SceneObject& o) {
              o.transform().setLocalScale(Vec3(2.0f));
-             o.addComponent<BoxCollider>().size = Vec3(0.5f);
+             o.addComponent<BoxCollider>().setSize(Vec3(0.5f));
          }},
     };
     float x = 0.0f;
@@ -50,11 +50,11 @@ TEST_F(PhysicsTest, KinematicBodyIgnoresGravityAndContactsLeaveItInPlace) {
     SceneObject& platform = object("Platform", Vec3(0, 1, 0));
     auto& kin = platform.addComponent<Rigidbody>();
     kin.isKinematic = true;
-    platform.addComponent<BoxCollider>().size = Vec3(2, 0.5f, 2);
+    platform.addComponent<BoxCollider>().setSize(Vec3(2, 0.5f, 2));
     // A dynamic box dropped onto it, and a static box it overlaps.
     SphereCollider* s = nullptr;
     Rigidbody& falling = body("Falling", Vec3(0, 3, 0), s);
-    s->center = Vec3(0, 0.5f, 0);
+    s->setCenter(Vec3(0, 0.5f, 0));
     box("Wall", Vec3(0.9f, 1, 0), Vec3(0.5f, 2, 2));
     engine->runFrames(120);
     EXPECT_EQ(platform.transform().position(), Vec3(0, 1, 0));
@@ -128,8 +128,8 @@ TEST_F(PhysicsTest, StaticBoxMovedUnderARestingBodyDoesNotCarryIt) {
     BoxCollider& ground = box("Block", Vec3(0, -0.5f, 0), Vec3(4, 1, 20));
     SphereCollider* s = nullptr;
     Rigidbody& rb = body("Hero", Vec3(0, 0.2f, 0), s);
-    s->center = Vec3(0, 0.5f, 0);
-    s->radius = 0.5f;
+    s->setCenter(Vec3(0, 0.5f, 0));
+    s->setRadius(0.5f);
     engine->runFrames(60);
     const Vec3 rest = rb.transform().position();
     ASSERT_NEAR(rest.y, 0.0f, 0.02f);
@@ -180,13 +180,13 @@ TEST_F(PhysicsTest, TemplateCopiesGetTheirOwnBodies) {
     auto& rb = model.addComponent<Rigidbody>();
     rb.mass = 3;
     rb.useGravity = false;
-    model.addComponent<SphereCollider>().radius = 0.25f;
+    model.addComponent<SphereCollider>().setRadius(0.25f);
     SceneObject& a = engine->instantiate(model, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
     SceneObject& b = engine->instantiate(model, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
     a.getComponent<Rigidbody>()->setVelocity(Vec3(1, 0, 0));
     engine->runFrames(10);
     EXPECT_EQ(b.getComponent<Rigidbody>()->mass, 3.0f);
-    EXPECT_EQ(b.getComponent<SphereCollider>()->radius, 0.25f);
+    EXPECT_EQ(b.getComponent<SphereCollider>()->radius(), 0.25f);
     EXPECT_NEAR(a.transform().position().x, 0.2f, 1e-4f);
     EXPECT_FLOAT_EQ(b.transform().position().x, 5.0f);
     EXPECT_EQ(model.transform().position(), Vec3(0.0f)) << "the template is not simulated";
@@ -219,7 +219,7 @@ TEST_F(PhysicsTest, PhysicsInstalledAfterTheSceneTakesItsColliders) {
     box("Ground", Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
     SphereCollider* s = nullptr;
     Rigidbody& rb = body("Ball", Vec3(0, 2, 0), s);
-    s->center = Vec3(0, 0.5f, 0);
+    s->setCenter(Vec3(0, 0.5f, 0));
     installPhysics(*engine, AppOptions{});
     engine->runFrames(100);
     EXPECT_NEAR(rb.transform().position().y, 0.0f, 0.02f);

@@ -19,8 +19,8 @@ TEST_F(PhysicsTest, SceneFileBuildsBodiesCollidersAndLayers) {
     ASSERT_NE(hero, nullptr);
     auto* cc = hero->getComponent<CapsuleCollider>();
     ASSERT_NE(cc, nullptr);
-    EXPECT_EQ(cc->center, Vec3(0, 0.8f, 0));
-    EXPECT_FLOAT_EQ(cc->height, 1.6f);
+    EXPECT_EQ(cc->center(), Vec3(0, 0.8f, 0));
+    EXPECT_FLOAT_EQ(cc->height(), 1.6f);
     EXPECT_EQ(cc->attachedRigidbody(), hero->getComponent<Rigidbody>());
     EXPECT_EQ(hero->layer(), Layers::nameToLayer("Runa-Hero"));
     EXPECT_TRUE(engine->find("GuardRig")->getComponent<Rigidbody>()->isKinematic);
