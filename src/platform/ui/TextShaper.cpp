@@ -255,9 +255,13 @@ std::vector<std::uint32_t> TextShaper::arabicGlyphs(const std::vector<std::strin
     // the digits and punctuation, which numbers and composed texts bring beside the catalogues'
     for (char32_t c = 0x0660; c <= 0x066D; ++c) all.push_back(utf8(c));
     for (char32_t c : {0x060C, 0x061B, 0x061F, 0x0640}) all.push_back(utf8(c));
-    for (const std::string& s : all)
+    // Only texts with an Arabic letter draw from the Arabic face: the English and Russian ones
+    // are not shaped for it (two thirds of the work, and the page's start waits for it).
+    for (const std::string& s : all) {
+        if (!wanted(s, false)) continue;
         for (const ShapedGlyph& g : layout(s, true).glyphs)
             if (g.key >= kArabicGlyphs) ids.insert(g.key - kArabicGlyphs);
+    }
     return {ids.begin(), ids.end()};
 }
 

@@ -139,3 +139,17 @@ TEST_F(TextShaperTest, WantsRightToLeftParagraphsAndArabicWordsOnly) {
     EXPECT_TRUE(TextShaper::wanted("Space الآن", false));
     EXPECT_TRUE(TextShaper::wanted("١٢", false));
 }
+
+// The atlas rasterises the Arabic face's glyphs that arabicGlyphs names: every glyph a text of
+// the list draws must be among them, whatever else the list holds.
+TEST_F(TextShaperTest, TheArabicGlyphsCoverEveryGlyphTheTextsDraw) {
+    const std::vector<std::string> texts = {"Best 1200", "День 1", "اللغة: العربية", "Space الآن", "لا ١٢٣", "(مرحبا) abc"};
+    const std::vector<std::uint32_t> ids = TextShaper::arabicGlyphs(texts);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (const bool rightToLeft : {true, false})
+            for (const ShapedGlyph& g : TextShaper::layout(text, rightToLeft).glyphs)
+                if (g.key >= TextShaper::kArabicGlyphs)
+                    EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), g.key - TextShaper::kArabicGlyphs)) << g.key;
+    }
+}
