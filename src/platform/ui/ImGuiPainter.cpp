@@ -82,8 +82,8 @@ void ImGuiPainter::text(const Rect& r, std::string_view s, float fontPx, const V
     if (TextShaper::wanted(shown, rtl)) {
         // Shaped once and kept; drawn glyph by glyph from the atlas.
         const ShapedLine& line = TextShaper::shape(shown, rtl);
-        const float px = ui::fittedFontSize(fontPx, line.width * fontPx / TextShaper::emsPerPixel(), r.width);
-        const float emPx = px / TextShaper::emsPerPixel();
+        const float px = ui::fittedFontSize(fontPx, TextShaper::widthPx(line, fontPx), r.width);
+        const float emPx = px * TextShaper::emsPerPixel();
         const float scale = px / font->FontSize;
         const ImVec2 at = place(ImVec2(line.width * emPx, px));
         dl_->PushTextureID(font->ContainerAtlas->TexID);

@@ -26,7 +26,7 @@ void RecordingPainter::text(const Rect& r, std::string_view s, float fontPx, con
     c.fittedPx = fontPx;
     if (TextShaper::loaded()) {
         const ShapedLine& line = TextShaper::shape(c.shown, Lang::rightToLeft());
-        const float width = line.width * fontPx / TextShaper::emsPerPixel();
+        const float width = TextShaper::widthPx(line, fontPx);
         c.fittedPx = ui::fittedFontSize(fontPx, width, r.width);
         c.width = width * c.fittedPx / fontPx;
     }

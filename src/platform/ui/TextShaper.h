@@ -47,10 +47,13 @@ public:
     // How many lines were shaped (not found kept) since loading.
     static std::uint64_t shapedCount();
 
-    // Ems per pixel of font size, as ImGui sizes the Latin face (its ascent to descent is the size).
+    // The em in pixels per pixel of font size, as ImGui sizes the Latin face (its ascent to
+    // descent is the size).
     static float emsPerPixel();
+    // A laid-out line's width in pixels at a font size, as the UI layer draws it.
+    static float widthPx(const ShapedLine& line, float fontPx) { return line.width * fontPx * emsPerPixel(); }
     // The Arabic face is drawn this much larger than its em, to stand beside DejaVu's letters.
-    static constexpr float kArabicScale = 1.15f;
+    static constexpr float kArabicScale = 1.56f;
     // The Arabic face's glyphs the texts use when shaped, with the Arabic digits and punctuation
     // (what the atlas rasterises: the catalogues hold every Arabic text the game shows).
     static std::vector<std::uint32_t> arabicGlyphs(const std::vector<std::string>& texts);

@@ -89,7 +89,7 @@ std::string UiFonts::addFonts(ImFontAtlas& atlas, const std::vector<std::string>
         }
         if (!arabicReads) continue;
         // The em of this size as ImGui sizes DejaVu, and the Arabic face drawn to match it.
-        const float emPx = size / TextShaper::emsPerPixel();
+        const float emPx = size * TextShaper::emsPerPixel();
         const float scale = emPx * TextShaper::kArabicScale / static_cast<float>(TextShaper::arabicUnitsPerEm());
         for (std::uint32_t g : glyphs) {
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;

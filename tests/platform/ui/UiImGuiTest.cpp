@@ -1,6 +1,7 @@
 #include "ui/UiDraw.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "ui/TextShaper.h"
 #include "ui/UiFonts.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+
+#include <cfloat>
 
 namespace {
 
@@ -59,6 +62,20 @@ TEST_F(UiImGuiTest, FontsCarryCyrillicAtSeveralSizes) {
     EXPECT_GE(large->FontSize, 60.0f);
     for (ImWchar c : {ImWchar('1'), ImWchar(0x0414), ImWchar(0x0435), ImWchar(0x043D), ImWchar(0x044C)})  // 1 Д е н ь
         EXPECT_NE(small->FindGlyphNoFallback(c), nullptr) << "glyph " << c;
+}
+
+// A shaped line's letters stand where ImGui's own font would set them: what the labels are fitted
+// by, and where a Latin word inside an Arabic line is drawn letter by letter.
+TEST_F(UiImGuiTest, AShapedLineIsAsWideAsTheAtlasSetsItsLetters) {
+    ASSERT_TRUE(TextShaper::loaded());
+    for (float px : {18.0f, 30.0f}) {
+        ImFont* font = UiFonts::pick(px);
+        ASSERT_NE(font, nullptr);
+        for (const char* s : {"Upgrade 10 000", "Start", "Обратный отсчёт"}) {
+            const float set = font->CalcTextSizeA(px, FLT_MAX, 0.0f, s).x;
+            EXPECT_NEAR(TextShaper::widthPx(TextShaper::layout(s, false), px), set, set * 0.03f) << s << " at " << px;
+        }
+    }
 }
 
 TEST_F(UiImGuiTest, CanvasAndFillsDrawIntoTheWindowList) {
