@@ -53,9 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A 3D endless runner: the hero dashes down 
 while the sultan's guard chases him. Swipe, drag with the mouse or use the
 keys to change lane, jump and roll; pick up coins, treasures, lamps and
 power-ups, and spend the purse on outfits in the wardrobe shop between runs.")
-# The libraries as dpkg-shlibdeps finds them in the executable, and the font the labels use.
+# The libraries as dpkg-shlibdeps finds them in the executable. The fonts the labels use come
+# with the game (lang/fonts, with their licences), so no font package is needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Names the pictures folder the screenshots go to.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
