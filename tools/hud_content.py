@@ -53,7 +53,7 @@ def power_up_column():
 def countdown_switch():
     """The "Countdown" switch: the button carries the setting's component."""
     path = "HUD/PausePanel/Box/Countdown"
-    b = button("Countdown", "ON", path, "Toggle", (1, 1), (-50, -408), (140, 44), TEAL, font=26,
+    b = button("Countdown", "ON", path, "Toggle", (1, 1), (-30, -408), (120, 44), TEAL, font=26,
                component="CountdownSetting")
     b["components"].append({"type": "CountdownSetting", "caption": path + "/Caption"})
     return b
@@ -67,7 +67,8 @@ def pause_panel():
                hide=["HUD/PausePanel"], show=[PAUSE_BUTTON], component="ResumeCountdown"),
         button("Restart", "Restart", "HUD", "Rest", (0.5, 1), (0, -216), (300, 80), RUBY),
         button("Menu", "Menu", "HUD", "MainMenu", (0.5, 1), (0, -312), (300, 80), INDIGO),
-        label("CountdownName", "Countdown", (0, 1), (50, -410), (180, 44), 28, CREAM, "left"),
+        # the switch's name keeps clear of the switch: "Обратный отсчёт" is the longest
+        label("CountdownName", "Countdown", (0, 1), (36, -410), (206, 44), 28, CREAM, "left"),
         countdown_switch(),
     ])
     return ui("PausePanel", fill_parent(), [image_comp([0, 0, 0, 0.5])], children=[box], active=False)

@@ -156,8 +156,10 @@ def upgrade_row(i, tag, row, caption, bar_field, caption_field, op):
             "coinSprite": COIN, "face": path + "/Up/Face", "lip": path + "/Up/Lip", "caption": path + "/Up/Caption", "message": MESSAGE}
     return ui(row, rect((0.5, 1), (0, y), (480, 56), pivot=(0.5, 1)), [image_comp([0, 0, 0, 0.3], ROUND), sign], children=[
         ui("Icon", rect((0, 0.5), (8, 0), (46, 46), pivot=(0, 0.5)), [image_comp(WHITE, icon_path(tag), raycastTarget=False)]),
-        label("Name", caption, (0, 1), (62, -2), (200, 28), 22, CREAM, "left", pivot=(0, 1)),
-        label("Caption", "Upgrede 750", (1, 1), (-118, -2), (190, 28), 22, GOLD, "right", pivot=(1, 1)),
+        # the name and the price share the row's width between the picture and the coin, half
+        # each: the longest of both ("Двойные монеты", "Улучшить 10 000") shrink a little
+        label("Name", caption, (0, 1), (62, -2), (150, 28), 22, CREAM, "left", pivot=(0, 1)),
+        label("Caption", "Upgrede 750", (1, 1), (-118, -2), (150, 28), 22, GOLD, "right", pivot=(1, 1)),
         ui("Sign", rect((1, 1), (-88, -3), (26, 26), pivot=(1, 1)), [image_comp(WHITE, COIN, raycastTarget=False)]),
         ui("Bar", rect((0, 0), (62, 8), (318, 16), pivot=(0, 0)), [
             {"type": "Scrollbar", "value": 0, "size": 0, "interactable": False,

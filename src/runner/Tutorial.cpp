@@ -50,7 +50,7 @@ std::optional<Key> firstKey(Action a, bool pad) {
 std::string padName(Key k) {
     switch (k) {
         case Key::PadA: return "A";
-        case Key::PadB: return "B";
+        case Key::PadB: return N_("B");
         case Key::PadStart: return N_("Start");
         case Key::PadUp: return N_("Up");
         case Key::PadDown: return N_("Down");
@@ -281,6 +281,12 @@ void Tutorial::Skip() {
     else if (phase_ == Phase::Watching) phase_ = Phase::Off;
 }
 
+void Tutorial::preview(Prompt p) {
+    prompt_ = p;
+    if (p != Prompt::None) describe();
+    show(p != Prompt::None);
+}
+
 void Tutorial::show(bool on) {
     if (panel && panel->activeSelf() != on) panel->setActive(on);
 }
@@ -319,8 +325,11 @@ void Tutorial::describe() {
         text_ = sideways ? Lang::compose(N_("Press {} or {}"), {first, keyLabel(*k2)}) : Lang::compose(N_("Press {}"), {first});
         if (cap1Label) cap1Label->text = keyLabel(*k1);
         if (cap2Label && k2) cap2Label->text = keyLabel(*k2);
-        place(cap1.get(), sideways ? -kCapApart : 0.0f, 0.0f);
-        place(cap2.get(), kCapApart, 0.0f);
+        // The caps stand as the keys do under the player's hand, the left move's on the left, in
+        // a right-to-left language too (where the box's places are mirrored).
+        const float right = Lang::rightToLeft() ? -kCapApart : kCapApart;
+        place(cap1.get(), sideways ? -right : 0.0f, 0.0f);
+        place(cap2.get(), right, 0.0f);
         if (cap2) cap2->setActive(sideways);
     }
     if (caption) caption->text = text_;

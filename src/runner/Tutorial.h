@@ -51,6 +51,9 @@ public:
     void onDisable() override;
 
     void Skip();  // the prompt's Skip button
+    // Shows the box of prompt `p` as the player's current device has it, without a street to
+    // wait on (pictures of the box in each language); None hides it.
+    void preview(Prompt p);
 
     // What a test or a screenshot reads.
     Phase phase() const { return phase_; }
