@@ -62,7 +62,7 @@ void AnimationManager::update() {
 // ---- helpers ----
 
 Animation& AnimationManager::player() const {
-    Animation* a = object().getComponent<Animation>();
+    Animation* a = player_.of(object());
     if (!a) throw MissingReference();
     return *a;
 }

@@ -6,6 +6,7 @@
 #include "anim/AnimationClip.h"
 #include "scene/Component.h"
 #include "scene/FieldCodec.h"
+#include "runner/OwnComponent.h"
 #include "scene/Ref.h"
 
 class Animation;
@@ -89,6 +90,8 @@ private:
     void setSpeed(const AnimationSet& set, float speed) const;
     // Normalised time of the set's clip: 0 at its start, 1 at its end.
     float progress(const AnimationSet& set) const;
+
+    OwnComponent<Animation> player_;
 };
 
 // An animation set in a scene file: {"animation": "clips/run.json", "speedAnimation": 1.2}.

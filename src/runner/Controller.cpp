@@ -739,13 +739,13 @@ void Controller::playOnAm(const std::shared_ptr<AudioClip>& clip) {
 void Controller::setAnimationState(AnimationManager::AnimationHandle state) { animationManager->animationState = state; }
 
 Rigidbody& Controller::body() const {
-    Rigidbody* b = object().getComponent<Rigidbody>();
+    Rigidbody* b = body_.of(object());
     if (!b) throw MissingReference();
     return *b;
 }
 
 Animation& Controller::player() const {
-    Animation* a = object().getComponent<Animation>();
+    Animation* a = player_.of(object());
     if (!a) throw MissingReference();
     return *a;
 }

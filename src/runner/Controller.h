@@ -5,6 +5,7 @@
 #include "core/RunState.h"
 #include "runner/CrashBeat.h"
 #include "runner/HookahGlow.h"
+#include "runner/OwnComponent.h"
 #include "input/Touch.h"
 #include "runner/AnimationManager.h"
 #include "scene/Component.h"
@@ -176,4 +177,7 @@ private:
     // Asks the advert manager, when there is one, for an interstitial advert; after a crash, once
     // its beat is over.
     void askForAdvert();
+
+    OwnComponent<Rigidbody> body_;
+    OwnComponent<Animation> player_;
 };

@@ -10,7 +10,7 @@
 bool GraceBlink::fadedAt(float seconds) { return static_cast<int>(std::floor(seconds * 3.0f)) % 2 == 0; }
 
 void GraceBlink::lateUpdate() {
-    const Controller* hero = object().getComponent<Controller>();
+    const Controller* hero = hero_.of(object());
     const bool grace = hero && hero->coldr;
     if (grace && !blinking_) begin();
     if (!grace) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "runner/OwnComponent.h"
 #include "scene/Component.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
 
+class Controller;
 class MeshRenderer;
 
 // The grace after a revive, shown on the hero: while the hero component's grace runs he blinks,
@@ -32,4 +34,5 @@ private:
     void finish();
     std::vector<Tinted> tinted_;
     bool blinking_ = false;
+    OwnComponent<Controller> hero_;
 };
