@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/LoopTime.h"
+
 AnimationState::AnimationState(std::shared_ptr<AnimationClip> clip)
     : name(clip->name), length(clip->length), wrapMode(clip->wrapMode), clip_(std::move(clip)) {}
 
@@ -34,7 +36,7 @@ void AnimationState::publishTime() {
 float AnimationState::clipTime() const {
     switch (wrapMode) {
         case WrapMode::Loop: {
-            float t = std::fmod(time, length);
+            float t = loopTime(time, length);
             if (t < 0) t += length;
             return t;
         }
