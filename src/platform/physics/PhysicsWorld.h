@@ -226,6 +226,9 @@ private:
     std::vector<ColliderGroup*> staleGroups_;
     size_t joining_ = 0;  // colliders being placed in this pass of syncStructure
     std::vector<Touch> touching_;  // what touched after the last step, in the order reported
+    // What collectContacts builds at every step, kept with their room from step to step.
+    std::unordered_map<PairKey, size_t, PairHash> touchIndex_;
+    std::vector<Touch> touchingNext_;
     std::vector<Event> pendingExits_;  // contacts ended by a disable, reported at the next step
     bool stepping_ = false;
     std::vector<const btDbvtNode*> rayNodes_;

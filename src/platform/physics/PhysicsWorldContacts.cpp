@@ -2,6 +2,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/Engine.h"
@@ -37,9 +38,11 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         std::vector<ContactPoint> points;  // normals towards a
         bool before = false;               // touching after the last step too
     };
-    std::vector<Found> now;
-    std::unordered_map<PairKey, size_t, PairHash> nowIndex;  // into now
     const int manifolds = dispatcher_.getNumManifolds();
+    std::vector<Found> now;
+    now.reserve(static_cast<size_t>(manifolds));
+    std::unordered_map<PairKey, size_t, PairHash>& nowIndex = touchIndex_;  // into now
+    nowIndex.clear();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher_.getManifoldByIndexInternal(m);
         const int n = man->getNumContacts();
@@ -84,7 +87,8 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
     // Which pairs touched before: marked on what touches now (no set of the old pairs made).
     for (const Touch& t : touching_)
         if (const auto it = nowIndex.find(t.key); it != nowIndex.end()) now[it->second].before = true;
-    std::vector<Touch> next;
+    std::vector<Touch>& next = touchingNext_;
+    next.clear();
     next.reserve(now.size());
     for (Found& f : now) {
         const PairKey key{f.a, f.b};
@@ -112,7 +116,7 @@ void PhysicsWorld::collectContacts(std::vector<Event>& events) {
         Collider* b = t.b.get();
         if (a && b) events.push_back(makeEvent(EventKind::TriggerExit, *a, *b));
     }
-    touching_ = std::move(next);
+    touching_.swap(next);
     if (!pendingExits_.empty()) {
         // Contacts ended by a disable come first: they ended before this step.
         std::vector<Event> all = std::move(pendingExits_);
@@ -164,11 +168,16 @@ const char* hookName(int kind) {
 template <class F>
 void tell(SceneObject* target, const Ref<Collider>& other, const char* hook, F&& call) {
     if (!target) return;
-    std::vector<Ref<Component>> list;
-    list.reserve(target->components().size());
-    for (const auto& c : target->components()) list.emplace_back(c.get());
-    for (const auto& r : list) {
-        Component* c = r.get();
+    // On the stack for the handful of components an object holds: several reports a step.
+    constexpr size_t kOnStack = 16;
+    const auto& components = target->components();
+    const size_t n = components.size();
+    std::array<Ref<Component>, kOnStack> onStack;
+    std::vector<Ref<Component>> onHeap(n > kOnStack ? n : 0);
+    Ref<Component>* list = n > kOnStack ? onHeap.data() : onStack.data();
+    for (size_t i = 0; i < n; ++i) list[i] = components[i].get();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].get();
         Collider* o = other.get();
         if (!c || !o) continue;
         if (!c->isActiveAndEnabled()) continue;
