@@ -369,6 +369,36 @@ TEST_F(RenderWindowTest, EachLitLightAddsToALitFace) {
     }
 }
 
+// A light that comes builds a program for the lit shader's new light count and none for a shader
+// that takes no light (the driver keeps about 1 MB for each program): the unlit box looks the
+// same in both frames, drawn by the one program it had.
+TEST_F(RenderWindowTest, ALightThatComesRebuildsOnlyTheLitProgram) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 0.6}]},
+        {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "point", "intensity": 0, "range": 5}]},
+        {"name": "Lit", "position": [-1, 0, 3], "scale": [0.8, 0.8, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
+        {"name": "Unlit", "position": [1, 0, 3], "scale": [0.8, 0.8, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_unlit.json"}]}]})",
+                  "light_comes");
+    Light* lamp = engine().find("Lamp")->getComponent<Light>();
+    auto red = [](const Vec3& c) { return near(c, kRed, 2); };
+    const Shot before = frame();
+    const int programs = render_->stats().programs;
+    EXPECT_EQ(render_->stats().lights, 1);
+    EXPECT_EQ(programs, 2) << "one lit and one unlit program";
+    lamp->intensity = 0.5f;
+    const Shot after = frame(1);
+    EXPECT_EQ(render_->stats().lights, 2);
+    EXPECT_EQ(render_->stats().programs, programs + 1);
+    const auto [unlitBefore, redBefore] = before.centroid(red);
+    const auto [unlitAfter, redAfter] = after.centroid(red);
+    EXPECT_GT(redBefore, 1000);
+    EXPECT_EQ(redAfter, redBefore);
+    EXPECT_EQ(unlitAfter, unlitBefore);
+}
+
 // The sun's shadow: a shape of each kind held over a wide lit box (a cart's top, seen from above)
 // darkens part of that top at the levels with a shadow map, however round its mesh; the levels
 // without one leave the top evenly lit (there the patches of shade under things stand in for it).

@@ -83,10 +83,12 @@ std::unique_ptr<GpuMesh> GpuResources::upload(const MeshData& data) {
     return m;
 }
 
-ShaderProgram* GpuResources::program(const std::string& shader, const shaders::Variant& variant) {
+ShaderProgram* GpuResources::program(const std::string& shader, const shaders::Variant& asked) {
     const std::string name = Material::knownShader(shader) ? shader : "lit";
     if (name != shader && warned_.insert("shader:" + shader).second)
         Log::line("Material: unknown shader '" + shader + "', drawn with 'lit'");
+    // Each program the driver keeps costs about 1 MB: one for what the shader actually uses.
+    const shaders::Variant variant = shaders::usedBy(name, asked);
     const std::string key = fmt::format("{}/{}{}{}d{}p{}s{}{}", name, variant.detail, variant.vertexLighting ? "v" : "p", variant.textured ? "t" : "c",
                                         variant.dirLights, variant.pointLights, variant.shadowSoftness, variant.overdraw ? "o" : "");
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();

@@ -49,6 +49,8 @@ public:
     // An unknown shader name is drawn with "lit".
     ShaderProgram* program(const std::string& shader, const shaders::Variant& variant);
     void clear();
+    // Programs built (or failed) and kept.
+    int programCount() const { return static_cast<int>(programs_.size()); }
 
 private:
     std::unique_ptr<GpuMesh> upload(const MeshData& data);

@@ -82,6 +82,7 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
     variant.shadowSoftness = shadows ? q.shadowSoftness : 0;
     drawList_.build({view, proj, eye, far, cam->nearClip, static_cast<float>(height)}, variant, gpu_);
     stats_.renderers = drawList_.renderers();
+    stats_.programs = gpu_.programCount();
     if (drawList_.batches().empty()) return;
 
     const std::vector<float>& instanceData = drawList_.instanceData();

@@ -241,6 +241,16 @@ std::string shaders::depthFragmentSource() { return kDepthFragment; }
 bool shaders::isLit(const std::string& name) { return name != "unlit" && name != "shadow"; }
 bool shaders::bends(const std::string& name) { return name == "bend" || name == "shadow"; }
 
+shaders::Variant shaders::usedBy(const std::string& name, const Variant& variant) {
+    if (isLit(name)) return variant;
+    Variant v = variant;
+    v.vertexLighting = false;
+    v.dirLights = 0;
+    v.pointLights = 0;
+    v.shadowSoftness = 0;
+    return v;
+}
+
 std::string shaders::vertexSource(const std::string& name, const Variant& v) { return header(name, v) + kDirectional + kVertex; }
 std::string shaders::fragmentSource(const std::string& name, const Variant& v) {
     // The fragment stage needs the directional part only when it lights per pixel, but the

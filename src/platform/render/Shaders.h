@@ -35,6 +35,9 @@ struct Variant {
 // street ("bend", and "shadow", the shade that lies on it).
 bool isLit(const std::string& shaderName);
 bool bends(const std::string& shaderName);
+// The variant with what the shader does not use left out: a shader that takes no light is the
+// same program whatever the lights, so one program serves every light count.
+Variant usedBy(const std::string& shaderName, const Variant& variant);
 std::string vertexSource(const std::string& shaderName, const Variant& variant);
 std::string fragmentSource(const std::string& shaderName, const Variant& variant);
 // The shadow map's depth pass: the casters' depth as the sun sees them, nothing else.
