@@ -19,6 +19,8 @@
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
 #include "render/RenderSystem.h"
+#include "render/Texture.h"
+#include "scene/Assets.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 #include "ui/Image.h"
@@ -334,6 +336,35 @@ TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {
             if (std::max({c.x, c.y, c.z}) > 40) ++lit;
         }
     EXPECT_GT(lit, 0);
+}
+
+// Once a PNG is on the GPU its memory copy goes; a new GL context reads the file again and draws
+// the same picture, and asking for the pixels reads them again too.
+TEST_F(RenderWindowTest, ATextureLeavesMemoryOnceUploadedAndReadsItsFileAgainWhenNeeded) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+        {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.1],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/textured.json"}]}]})",
+                  "textured");
+    const Shot first = frame();
+    std::string error;
+    const auto checker = Assets::get<Texture>("textures/checker.png", error);
+    ASSERT_TRUE(checker) << error;
+    EXPECT_FALSE(checker->pixelsInMemory());
+    Texture::contextChanged(true);  // every texture goes up again, as under a new context
+    const Shot again = frame();
+    int lit = 0;
+    for (int y : {400, 560})
+        for (int x : {60, 200, 340, 480}) {
+            EXPECT_EQ(again.at(x, y), first.at(x, y)) << x << "," << y;
+            if (std::max({first.at(x, y).x, first.at(x, y).y, first.at(x, y).z}) > 40) ++lit;
+        }
+    EXPECT_GT(lit, 0);
+    EXPECT_FALSE(checker->pixelsInMemory());
+    ASSERT_EQ(checker->pixels().size(), 4u * 2u * 4u);
+    EXPECT_EQ(checker->pixels()[4], 0);  // second pixel green, as the file has it
+    EXPECT_EQ(checker->pixels()[5], 255);
 }
 
 // Every lit light adds to a lit face, whether the level lights per vertex or per pixel: a grey

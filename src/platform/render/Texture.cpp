@@ -8,9 +8,34 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include "log/Log.h"
 #include "scene/ContentFile.h"
 
 namespace {
+// A PNG's pixels, widened to RGBA.
+bool decodePng(const std::filesystem::path& file, int& w, int& h, std::vector<uint8_t>& rgba, std::string& error) {
+    std::string bytes, why;
+    if (ContentFile::read(file, bytes, why) != ContentFile::Read::ok) {
+        error = file.string() + ": cannot read the image (" + why + ")";
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = file.string() + ": the image file is too large";
+        return false;
+    }
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        error = file.string() + ": not a readable image (" + (reason ? reason : "unknown reason") + ")";
+        return false;
+    }
+    rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
 // Every mip level, each a box-filtered half of the one above, made here rather than by
 // glGenerateMipmap: a software rasteriser (llvmpipe) generates mipmaps by drawing, and the
 // first call compiles its blit shaders, over 100 ms of the first frame.
@@ -43,26 +68,31 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file, std::string& error) {
-    std::string bytes, why;
-    if (ContentFile::read(file, bytes, why) != ContentFile::Read::ok) {
-        error = file.string() + ": cannot read the image (" + why + ")";
-        return nullptr;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!decodePng(file, w, h, rgba, error)) return nullptr;
+    auto t = std::make_shared<Texture>(w, h, std::move(rgba));
+    t->file_ = file;
+    return t;
+}
+
+bool Texture::reload() const {
+    if (!pixels_.empty() || file_.empty() || width_ == 0 || height_ == 0) return true;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (decodePng(file_, w, h, rgba, error) && w == width_ && h == height_) {
+        pixels_ = std::move(rgba);
+        return true;
     }
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        error = file.string() + ": the image file is too large";
-        return nullptr;
-    }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        error = file.string() + ": not a readable image (" + (why ? why : "unknown reason") + ")";
-        return nullptr;
-    }
-    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return std::make_shared<Texture>(w, h, std::move(rgba));
+    if (!reloadFailed_) Log::line(error.empty() ? file_.string() + ": the image changed size since it was loaded; not drawn again" : error);
+    reloadFailed_ = true;
+    return false;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    reload();
+    return pixels_;
 }
 
 const std::shared_ptr<Texture>& Texture::white() {
@@ -76,6 +106,7 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    file_.clear();
     dirty_ = true;
 }
 
@@ -97,8 +128,11 @@ unsigned Texture::glId() const {
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    reload();
     uploadWithMipmaps(width_, height_, pixels_);
     ++uploads_;
+    // The GPU has its own copy; the PNG reads again if the pixels are ever needed.
+    if (!file_.empty()) std::vector<uint8_t>().swap(pixels_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -7,9 +7,11 @@
 
 #include <imgui.h>
 
-// An RGBA8 image: a PNG under content/ (stb_image) or pixels made in code. The pixels and the
-// size are kept in memory, so a headless run knows every texture's size; the GL texture is made
-// the first time it is asked for while a GL context exists, and remade after a new context.
+// An RGBA8 image: a PNG under content/ (stb_image) or pixels made in code. The size is kept, so
+// a headless run knows every texture's size; the GL texture is made the first time it is asked
+// for while a GL context exists, and remade after a new context. Once a PNG's pixels are on the
+// GPU the memory copy goes (the file is read again if they are asked for, or for a new context);
+// pixels made in code stay.
 class Texture {
 public:
     Texture() = default;
@@ -26,7 +28,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // width * height * 4 bytes, rows from the top.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
+    // Whether the pixels are in memory now (not only on the GPU).
+    bool pixelsInMemory() const { return !pixels_.empty(); }
     // Replaces the pixels (the GL copy is refreshed on next use).
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
@@ -44,9 +48,15 @@ public:
     static uint64_t uploads() { return uploads_; }
 
 private:
+    // Reads the PNG again when its pixels went after an upload; false (and logged once) when the
+    // file no longer reads as the same image.
+    bool reload() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::filesystem::path file_;  // the PNG the pixels came from; empty for pixels made in code
+    mutable bool reloadFailed_ = false;
     mutable unsigned glId_ = 0;
     mutable uint64_t glGeneration_ = 0;  // the context generation glId_ belongs to
     mutable bool dirty_ = true;
