@@ -473,6 +473,32 @@ TEST_F(RenderWindowTest, EveryShapeShadesTheTopBelowItAtTheShadowLevels) {
     }
 }
 
+// A level without the sun's map keeps none (a player who turns the graphics down gets its memory
+// back); turning them up again makes a map that casts the same shade as the first.
+TEST_F(RenderWindowTest, TheShadowMapGoesWithALevelWithoutItAndComesBackTheSame) {
+    loadSceneText(R"({"objects": [
+        {"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+        {"name": "Sun", "rotation": [70, 20, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+        {"name": "Top", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
+        {"name": "Shape", "position": [0.6, 2.5, 0.6],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_lit.json"}]}]})",
+                  "map comes and goes");
+    QualitySettings::setQualityLevel(4);
+    const Shot first = frame();
+    const int side = QualitySettings::current().shadowResolution;
+    ASSERT_GT(side, 0);
+    EXPECT_EQ(render_->stats().shadowMapSize, side);
+    QualitySettings::setQualityLevel(1);
+    frame();
+    EXPECT_EQ(render_->stats().shadowMapSize, 0);
+    QualitySettings::setQualityLevel(4);
+    const Shot again = frame();
+    EXPECT_EQ(render_->stats().shadowMapSize, side);
+    EXPECT_GT(render_->stats().shadowCasters, 1);
+    ASSERT_EQ(again.px.size(), first.px.size());
+    EXPECT_TRUE(again.px == first.px) << "the shade drawn again differs";
+}
+
 // The whole program: the sample street is drawn, and --screenshot writes it.
 TEST(RenderProcessTest, ScreenshotOfTheSampleScene) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (scripts/test starts Xvfb)";

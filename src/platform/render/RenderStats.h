@@ -10,6 +10,7 @@ struct RenderStats {
     int shadowCasters = 0;    // renderers drawn into the sun's shadow map (0 without one)
     int shadowTriangles = 0;  // and their triangles
     int programs = 0;         // shader programs the 3D pass has built and keeps
+    int shadowMapSize = 0;    // the side of the sun's shadow map kept (0 without one)
 };
 
 // What the debug view counts: fragments shaded by the 3D pass (those that pass the depth test in

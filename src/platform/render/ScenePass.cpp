@@ -63,7 +63,12 @@ void ScenePass::draw(int width, int height, bool scaled, float overdrawStep) {
         glViewport(0, 0, width, height);
         stats_.shadowCasters = shadowMap_.casters();
         stats_.shadowTriangles = shadowMap_.triangles();
+    } else if (q.shadowResolution <= 0) {
+        // A level without the map (the player chose a faster one) keeps neither the map (up to
+        // 8 MB at 2048 texels) nor its depth program; going back up makes them again.
+        shadowMap_.clear();
     }
+    stats_.shadowMapSize = shadowMap_.size();
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

@@ -49,6 +49,8 @@ public:
     float depthRange() const { return depthRange_; }
     int casters() const { return casterCount_; }
     int triangles() const { return triangles_; }
+    // The map's side in texels while one is kept, else 0.
+    int size() const { return size_; }
 
 private:
     bool ensure(int size);
