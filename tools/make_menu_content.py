@@ -173,13 +173,13 @@ def controls_panel():
     rows = []
     for i, (name, op) in enumerate(CONTROL_ACTIONS):
         y = -88 - i * 54
-        rows.append(label(name + "Name", name, (0, 1), (36, y), (104, 50), 28, CREAM, "left"))
+        rows.append(label(name + "Name", name, (0, 1), (36, y), (96, 50), 28, CREAM, "left"))
         # a row lists every key and pad button of its action: the longest names (Russian's) need
         # the room up to the box's rim at this size
         rows.append(button(name, "", path, op, (1, 1), (-16, y + 2), (324, 50), TEAL, font=16, component="ControlsPanel"))
     rows += [
         label("RumbleName", "Pad rumble", (0, 1), (36, -364), (200, 50), 28, CREAM, "left"),
-        button("Rumble", "ON", path, "Rumble", (1, 1), (-30, -362), (200, 50), TEAL, font=26, component="InputSettings"),
+        button("Rumble", "ON", path, "Rumble", (1, 1), (-16, -362), (200, 50), TEAL, font=26, component="InputSettings"),
         label("Message", "", (0.5, 1), (0, -414), (440, 30), 20, WHITE),
         button("Defaults", "Reset to defaults", path, "ResetControls", (0.5, 0), (-112, 16), (210, 56), RUBY, font=22,
                component="ControlsPanel"),
