@@ -91,17 +91,18 @@ SceneObject& blockTemplate(int k) { return Templates::get("templates/blocks/Bloc
 
 
 // A spare block far to the side of the street, away from the hero, the camera and the track's
-// queue: swapping it costs what the track's own swap costs without disturbing the run.
+// queue: swapping it as the track swaps its blocks (the block that leaves kept aside, the new
+// one made from a kept copy) costs what the track's own swap costs without disturbing the run.
 struct SpareBlock {
     Ref<SceneObject> block;
     int objects = 0;
     void swap(Engine& e, int k) {
-        if (block) e.destroy(*block);
-        block = Ref<SceneObject>(&e.instantiate(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        if (block) e.destroyKeeping(*block, blockTemplate(k));
+        block = Ref<SceneObject>(&e.instantiateReusing(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
     }
     // The copy's object count (walks the whole scene: kept out of the timed loops).
     void count(Engine& e, int k) {
-        if (block) e.destroy(*block);
+        if (block) e.destroyKeeping(*block, blockTemplate(k));
         e.tick();
         const size_t before = e.liveObjectCount();
         swap(e, k);
@@ -256,14 +257,14 @@ int main(int argc, char** argv) {
         });
         std::vector<double> copies;
         for (int i = 0; i < 100; ++i) {
-            e.destroy(*spare.block);
+            e.destroyKeeping(*spare.block, blockTemplate(k));
             const auto a = Clock::now();
-            spare.block = Ref<SceneObject>(&e.instantiate(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+            spare.block = Ref<SceneObject>(&e.instantiateReusing(blockTemplate(k), Vec3(500.0f, 0.0f, 60.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)));
             copies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
             e.tick();
         }
         if (died("the block swaps")) break;
-        std::printf("Block%d (%d objects): frame with the swap %.1f us, without %.1f us: the swap costs %.1f us (the copy alone %.1f us)\n", k,
+        std::printf("Block%d (%d objects): frame with the swap %.1f us, without %.1f us: the swap costs %.1f us (the new block alone %.1f us)\n", k,
                     spare.objects, swapped, plain, swapped - plain, median(copies));
     }
     spare = {};

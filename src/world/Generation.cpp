@@ -27,7 +27,8 @@ void Generation::start() {
     Distance = 0;
     speed = 10;
     for (int i = 0; i < BlockCounth; ++i) {
-        SceneObject& block = Engine::get().instantiate(chooseTemplate());
+        const SceneObject& original = chooseTemplate();
+        SceneObject& block = Engine::get().instantiate(original);
         // Along the block's own axes, by its own length: starting blocks meet only when they
         // share one length.
         const float length = block.transform().localScale().z;
@@ -35,6 +36,7 @@ void Generation::start() {
         // The block's spawners have already read isStart: blocks 0 and 1 carry no pick-ups.
         if (i == 1 && isStart) isStart = false;
         roads.emplace_back(&block);
+        roadTemplates.push_back(&original);
     }
 }
 
@@ -72,11 +74,16 @@ void Generation::recycle() {
     if (firstZ >= -0.5f * firstLength - 25.0f) return;
 
     roads.pop_front();
-    Engine::get().destroy(first);
+    // Removed at the end of the frame as a destroyed block is, then kept for a later block of
+    // its template: laying a block from a kept one costs far less than copying the template.
+    Engine::get().destroyKeeping(first, *roadTemplates.front());
+    roadTemplates.pop_front();
     // Against the current tail (with a single block, the one just removed), so the track stays
     // contiguous even when a long frame leaves several blocks behind: one swap per frame.
-    SceneObject& block = Engine::get().instantiate(chooseTemplate(), Vec3(0.0f, posY, lastEnd), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const SceneObject& original = chooseTemplate();
+    SceneObject& block = Engine::get().instantiateReusing(original, Vec3(0.0f, posY, lastEnd), Quat(1.0f, 0.0f, 0.0f, 0.0f));
     roads.emplace_back(&block);
+    roadTemplates.push_back(&original);
 }
 
 void Generation::AddSpeed() {

@@ -20,6 +20,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Close the scene while the engine can still run onDisable hooks.
+    keptCopies_.clear();
     std::vector<std::unique_ptr<SceneObject>> roots = std::move(scene_.roots_);
     for (auto& r : roots) closeTree(*r);
     roots.clear();
@@ -290,6 +291,15 @@ SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& positi
     return scene_.addRoot(std::move(copy));
 }
 
+SceneObject& Engine::instantiateReusing(const SceneObject& original, const Vec3& position, const Quat& rotation) {
+    std::unique_ptr<SceneObject> copy = keptCopies_.take(original);
+    if (copy) ++copiesReused_;
+    else copy = cloneTree(original);
+    copy->transform().setLocalPosition(position);
+    copy->transform().setLocalRotation(rotation);
+    return scene_.addRoot(std::move(copy));
+}
+
 SceneObject& Engine::instantiate(const SceneObject& original, SceneObject& parent) {
     return parent.addChild(cloneTree(original));
 }
@@ -306,7 +316,17 @@ void Engine::destroy(SceneObject& obj, float delay) {
         return;
     }
     if (delay <= 0.0f) obj.destroyPending_ = true;
-    destroys_.push_back({Ref<SceneObject>(&obj), Time::time() + std::max(0.0f, delay)});
+    destroys_.push_back({Ref<SceneObject>(&obj), Time::time() + std::max(0.0f, delay), {}});
+}
+
+void Engine::destroyKeeping(SceneObject& obj, const SceneObject& original) {
+    if (!keepingCopies_) return destroy(obj);
+    if (!inScene(obj)) {
+        Log::error(fmt::format("Cannot destroy '{}': it is not in the running scene (a template?)", obj.path()));
+        return;
+    }
+    obj.destroyPending_ = true;
+    destroys_.push_back({Ref<SceneObject>(&obj), Time::time(), Ref<SceneObject>(const_cast<SceneObject*>(&original))});
 }
 
 void Engine::closeTree(SceneObject& obj) {
@@ -321,28 +341,31 @@ void Engine::closeTree(SceneObject& obj) {
     });
 }
 
-void Engine::removeObject(SceneObject& obj) {
+void Engine::removeObject(SceneObject& obj, const SceneObject* keepAs) {
     if (!inScene(obj)) return;
     closeTree(obj);
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* p = obj.transform().parent()) owned = p->detachChild(obj);
     else owned = scene_.detachRoot(obj);
-    // `owned` frees the tree here; every Ref to it now reads as gone.
+    // Kept aside, its components go here as they would with the tree; either way every Ref to
+    // it now reads as gone.
+    if (keepAs) keptCopies_.keep(std::move(owned), *keepAs);
+    // Otherwise `owned` frees the tree here.
 }
 
 void Engine::runDestroys() {
     const double now = Time::time();
-    std::vector<Ref<SceneObject>> due;
+    std::vector<PendingDestroy> due;
     std::erase_if(destroys_, [&](PendingDestroy& d) {
         if (!d.obj) return true;
         if (d.at <= now + 1e-6) {
-            due.push_back(d.obj);
+            due.push_back(d);
             return true;
         }
         return false;
     });
-    for (auto& r : due)
-        if (SceneObject* o = r.get()) removeObject(*o);
+    for (auto& d : due)
+        if (SceneObject* o = d.obj.get()) removeObject(*o, d.keepAs.get());
 }
 
 SceneObject* Engine::findWithTag(std::string_view tag) const {
@@ -382,6 +405,7 @@ void Engine::replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const
     old.clear();
     std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj; });
     delayedCalls_.dropGone();
+    keptCopies_.clear();  // the next scene lays its own
     scene_.roots_ = std::move(kept);
     scene_.name_ = name;
     ++sceneLoads_;

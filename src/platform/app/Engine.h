@@ -11,6 +11,7 @@
 #include "app/DelayedCalls.h"
 #include "app/EngineSystem.h"
 #include "app/SceneChanges.h"
+#include "scene/KeptCopies.h"
 #include "scene/Math.h"
 #include "scene/Ref.h"
 #include "scene/Scene.h"
@@ -99,6 +100,17 @@ public:
     SceneObject& instantiate(const SceneObject& original, SceneObject& parent);
     // Removed after this frame's updates (or `delay` seconds later).
     void destroy(SceneObject& obj, float delay = 0.0f);
+    // For copies of one template that come and go all the time (the street's blocks): removed
+    // as destroy removes it, with the same hooks, then kept aside; instantiateReusing makes a
+    // later copy of `original` from it instead of copying afresh. What comes back is a fresh
+    // copy in all but its memory (KeptCopies).
+    void destroyKeeping(SceneObject& obj, const SceneObject& original);
+    SceneObject& instantiateReusing(const SceneObject& original, const Vec3& position, const Quat& rotation);
+    // Copies of `original` kept aside now; how many copies were made from kept ones so far.
+    size_t keptCopies(const SceneObject& original) const { return keptCopies_.count(original); }
+    uint64_t copiesReused() const { return copiesReused_; }
+    // Off: destroyKeeping destroys and instantiateReusing copies afresh (on at the start).
+    void setKeepingCopies(bool on) { keepingCopies_ = on; }
     // Active objects only.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -170,6 +182,7 @@ private:
     struct PendingDestroy {
         Ref<SceneObject> obj;
         double at;
+        Ref<SceneObject> keepAs;  // the template it is kept aside as a copy of, if any
     };
     void runPhysicsSteps();
     void runStarts();
@@ -177,7 +190,7 @@ private:
     void runDestroys();
     void compactLive();
     void replaceScene(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name);
-    void removeObject(SceneObject& obj);
+    void removeObject(SceneObject& obj, const SceneObject* keepAs = nullptr);
     // Takes a tree out of play: onDisable for what was enabled, then onDestroy for what woke.
     void closeTree(SceneObject& obj);
     bool inScene(SceneObject& obj);
@@ -199,6 +212,9 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     DelayedCalls delayedCalls_;
     std::vector<PendingDestroy> destroys_;
+    KeptCopies keptCopies_;
+    bool keepingCopies_ = true;
+    uint64_t copiesReused_ = 0;
     std::vector<std::function<void()>> betweenFrames_;
     SceneChanges sceneChanges_{[this](std::vector<std::unique_ptr<SceneObject>> roots, const std::string& name) {
         replaceScene(std::move(roots), name);

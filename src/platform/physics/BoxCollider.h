@@ -11,6 +11,11 @@ public:
     }
 
     ColliderShape shapeFor(const Vec3& worldScale) const override;
+    // Kept with its block for a later copy: every field as a copy of `original` has it.
+    void reuse(const BoxCollider& original) {
+        reuseBase(original);
+        size_ = original.size_;
+    }
 
 private:
     friend void registerPhysicsTypes();

@@ -15,6 +15,15 @@ Collider::~Collider() {
     }
 }
 
+void Collider::reuseBase(const Collider& original) {
+    if (binding_) {
+        if (PhysicsWorld* w = PhysicsWorld::current()) w->removeCollider(*this);
+    }
+    center_ = original.center_;
+    isTrigger_ = original.isTrigger_;
+    settingChanges_ = 0;
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (binding_ && !binding_->dirty) return binding_->body;
     // Not placed yet (or no physics world): the body it joins.

@@ -57,6 +57,9 @@ public:
 
 protected:
     void settingChanged() { ++settingChanges_; }
+    // A kept collider set again from `original` (the kinds' reuse): out of the physics world,
+    // as the destructor would leave it, with the base's settings and change count as a copy's.
+    void reuseBase(const Collider& original);
 
 private:
     friend class PhysicsWorld;

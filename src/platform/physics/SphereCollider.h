@@ -11,6 +11,11 @@ public:
     }
 
     ColliderShape shapeFor(const Vec3& worldScale) const override;
+    // Kept with its block for a later copy: every field as a copy of `original` has it.
+    void reuse(const SphereCollider& original) {
+        reuseBase(original);
+        radius_ = original.radius_;
+    }
 
 private:
     friend void registerPhysicsTypes();

@@ -11,6 +11,19 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
     }
 }
 
+void MeshRenderer::reuse(const MeshRenderer& original) {
+    onDisable();  // as the destructor would (it has been disabled already)
+    if (mesh != original.mesh) mesh = original.mesh;
+    if (material != original.material) material = original.material;
+    ownsMaterial_ = false;
+    if (original.ownsMaterial_ && original.material) {
+        material = std::make_shared<Material>(*original.material);
+        ownsMaterial_ = true;
+    }
+    color = original.color;
+    castShadows = original.castShadows;
+}
+
 MeshRenderer::~MeshRenderer() { onDisable(); }
 
 const std::shared_ptr<Material>& MeshRenderer::defaultMaterial() {

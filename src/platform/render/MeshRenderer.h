@@ -21,6 +21,8 @@ public:
 
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other);
+    // Kept with its block for a later copy: every field as a copy of `original` has it.
+    void reuse(const MeshRenderer& original);
 
     // The material shared with every renderer that uses it (made on first use when unset).
     Material& sharedMaterial();

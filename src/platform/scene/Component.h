@@ -24,6 +24,13 @@ class GuiPainter;
 // Components are copied when a template is copied: settings and working fields copy with the
 // default copy constructor; a component that holds engine resources (a physics body, a mixer
 // channel) makes them in awake/onEnable instead of copying them.
+//
+// A type may also declare `void reuse(const T& original)`: a component kept aside with its
+// object (KeptCopies, the street's blocks) is then set again from the template's component
+// instead of being destroyed and copied. It is called after onDisable and onDestroy, with the
+// engine's own fields already as a copy's; it sets every field of the type, settings and working
+// fields alike, to what a copy of `original` has, and releases first whatever the destructor
+// would have released.
 class Component : public Tracked {
 public:
     BD_SCENE_MEMORY
@@ -72,6 +79,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class KeptCopies;
     friend class Engine;
     friend class ComponentType;
     SceneObject* object_ = nullptr;

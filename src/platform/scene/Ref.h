@@ -10,22 +10,11 @@
 class Tracked {
 public:
     // Inline: a block of the street makes and frees some hundreds of these at once.
-    Tracked() {
-        index_ = table_.freeCount ? table_.free[--table_.freeCount] : newSlot();
-        Slot& s = table_.slots[index_];
-        s.ptr = this;
-        generation_ = ++s.generation;
-        if (generation_ == 0) generation_ = ++s.generation;  // 0 means "never set" in a Ref
-    }
+    Tracked() { takeSlot(); }
     Tracked(const Tracked&) : Tracked() {}  // a copy is a new thing with its own slot
     Tracked& operator=(const Tracked&) { return *this; }
     virtual ~Tracked() {
-        Slot& s = table_.slots[index_];
-        s.ptr = nullptr;
-        ++s.generation;
-        // The slot freed last is the next one handed out.
-        if (table_.freeCount == table_.freeCapacity) growFreeList();
-        table_.free[table_.freeCount++] = index_;
+        if (index_ != kNoSlot) giveSlot();  // none while kept aside (KeptCopies)
     }
 
     uint32_t handleIndex() const { return index_; }
@@ -45,6 +34,31 @@ public:
     };
 
 private:
+    friend class KeptCopies;
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
+    void takeSlot() {
+        index_ = table_.freeCount ? table_.free[--table_.freeCount] : newSlot();
+        Slot& s = table_.slots[index_];
+        s.ptr = this;
+        generation_ = ++s.generation;
+        if (generation_ == 0) generation_ = ++s.generation;  // 0 means "never set" in a Ref
+    }
+    void giveSlot() {
+        Slot& s = table_.slots[index_];
+        s.ptr = nullptr;
+        ++s.generation;
+        // The slot freed last is the next one handed out.
+        if (table_.freeCount == table_.freeCapacity) growFreeList();
+        table_.free[table_.freeCount++] = index_;
+    }
+    // A kept copy (KeptCopies) gives its slot back where a destroyed object would and takes a
+    // new one where a new copy would: the same slots in the same order as a free and a fresh
+    // copy, and every Ref to its last use reads as gone.
+    void leaveSlot() {
+        giveSlot();
+        index_ = kNoSlot;
+    }
+    void enterSlot() { takeSlot(); }
     // The handle table: plain storage, zero before any constructor runs and never taken down, so objects freed after the end of main (the template store's) still find it.
     struct Table {
         Slot* slots;

@@ -124,6 +124,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class KeptCopies;
     friend std::unique_ptr<SceneObject> cloneTree(const SceneObject& original);
     // The copy of `src` and its subtree, linked as it is, outside any scene; the copied components
     // whose settings hold references are listed in `toRemap`.

@@ -78,6 +78,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class KeptCopies;
     void touch() { stamp_ = ++lastStamp_; }
     static inline uint64_t lastStamp_ = 0;
     uint64_t stamp_ = 0;

@@ -29,6 +29,10 @@ public:
     size_t size = 0;  // of an object of this type
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // Empty unless the type declares `void reuse(const T& original)`: a component kept with its
+    // object for a later copy (KeptCopies) is then set again from the template's instead of
+    // being destroyed and copied afresh.
+    std::function<void(Component&, const Component&)> reuse;
     std::vector<Field> fields;
     bool holdsReferences = false;  // some field has a remap: a copy points it into the copied tree
     uint8_t hooks = kAllHooks;  // ComponentHook bits: the per-frame hooks this type has
@@ -134,6 +138,12 @@ public:
                 slot->clone = [](const Component& c) -> std::unique_ptr<Component> {
                     return std::make_unique<T>(static_cast<const T&>(c));
                 };
+                // Declared by T itself: a base's reuse would leave T's own fields as they were.
+                if constexpr (requires { requires std::is_same_v<decltype(&T::reuse), void (T::*)(const T&)>; }) {
+                    slot->reuse = [](Component& c, const Component& original) {
+                        static_cast<T&>(c).reuse(static_cast<const T&>(original));
+                    };
+                }
             }
             byName_[name] = slot.get();
         } else {
