@@ -89,6 +89,7 @@ void Engine::forgetLive(Component& c) {
     if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size() && live_[c.liveIndex_] == &c) {
         live_[c.liveIndex_] = nullptr;
         liveHooks_[c.liveIndex_] = 0;
+        if (!liveHoles_ || static_cast<size_t>(c.liveIndex_) < firstHole_) firstHole_ = static_cast<size_t>(c.liveIndex_);
         liveHoles_ = true;
     }
     c.liveIndex_ = -1;
@@ -115,9 +116,12 @@ void Engine::listSlot(uint32_t i, uint8_t bits) {
 
 void Engine::compactLive() {
     if (!liveHoles_) return;
-    for (auto& slots : hookSlots_) slots.clear();
-    size_t out = 0;
-    for (size_t i = 0; i < live_.size(); ++i) {
+    // What lies before the first hole keeps its slot and its places in the lists (the scene's
+    // own components, older than the street's blocks that come and go): only the rest moves.
+    const size_t from = firstHole_;
+    for (auto& slots : hookSlots_) slots.erase(std::lower_bound(slots.begin(), slots.end(), static_cast<uint32_t>(from)), slots.end());
+    size_t out = from;
+    for (size_t i = from; i < live_.size(); ++i) {
         Component* c = live_[i];
         if (!c) continue;
         c->liveIndex_ = static_cast<int>(out);

@@ -209,6 +209,7 @@ private:
     void listSlot(uint32_t i, uint8_t bits);
     void stepRoutinesAt(uint32_t i, int64_t frame, double now);
     bool liveHoles_ = false;
+    size_t firstHole_ = 0;  // the lowest slot emptied since the last compaction
     std::vector<Ref<Component>> pendingStart_;
     DelayedCalls delayedCalls_;
     std::vector<PendingDestroy> destroys_;

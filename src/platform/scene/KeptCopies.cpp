@@ -43,11 +43,17 @@ void KeptCopies::keep(std::unique_ptr<SceneObject> tree, const SceneObject& orig
     k->trees.push_back(std::move(tree));
 }
 
-void KeptCopies::renew(SceneObject& o, const SceneObject& src, bool parentActive, std::vector<Component*>& toRemap) {
+void KeptCopies::renew(SceneObject& o, const SceneObject& src, bool parentActive, bool aligned, std::vector<Component*>& toRemap) {
     // What SceneObject::copyTree makes, in its order: the object, its components, its children.
     static_cast<Tracked&>(o).enterSlot();
-    if (o.name_ != src.name_) o.name_ = src.name_;
-    if (o.tag_ != src.tag_) o.tag_ = src.tag_;
+    // Where nothing was renamed, added or removed on the way down, the object set again from
+    // `src` is the one copied from it, with its name and tag.
+    if (!aligned || o.reshaped_) {
+        if (o.name_ != src.name_) o.name_ = src.name_;
+        if (o.tag_ != src.tag_) o.tag_ = src.tag_;
+    }
+    const bool childrenAligned = aligned && !o.reshaped_;
+    o.reshaped_ = false;
     o.layer_ = src.layer_;
     o.activeSelf_ = src.activeSelf_;
     o.activeInHierarchy_ = parentActive && src.activeSelf_;
@@ -97,7 +103,7 @@ void KeptCopies::renew(SceneObject& o, const SceneObject& src, bool parentActive
     }
     for (size_t i = 0; i < srcKids.size(); ++i) {
         if (i < kids.size()) {
-            renew(*kids[i], *srcKids[i], o.activeInHierarchy_, toRemap);
+            renew(*kids[i], *srcKids[i], o.activeInHierarchy_, childrenAligned, toRemap);
             continue;
         }
         std::unique_ptr<SceneObject> cc = SceneObject::copyTree(*srcKids[i], o.activeInHierarchy_, toRemap);
@@ -125,7 +131,7 @@ std::unique_ptr<SceneObject> KeptCopies::take(const SceneObject& original) {
         // The components copied afresh in one allocation, as a fresh copy's are (the pools' way
         // is several times dearer, both to take and to give back).
         SceneMemory::Batch batch(k->componentRoom);
-        renew(*tree, original, true, toRemap);
+        renew(*tree, original, true, true, toRemap);
     }
     const CloneMap map{&original, tree.get()};
     for (Component* c : toRemap)

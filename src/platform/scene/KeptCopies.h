@@ -46,6 +46,7 @@ private:
     static size_t roomForComponents(const SceneObject& o);
     Kept* find(const SceneObject& original);
     static void strip(SceneObject& o);
-    static void renew(SceneObject& o, const SceneObject& src, bool parentActive, std::vector<Component*>& toRemap);
+    // `aligned`: nothing above `o` had its children changed, so `o` was copied from `src`.
+    static void renew(SceneObject& o, const SceneObject& src, bool parentActive, bool aligned, std::vector<Component*>& toRemap);
     std::vector<Kept> kept_;
 };

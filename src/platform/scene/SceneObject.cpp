@@ -58,6 +58,7 @@ void SceneObject::setLive(bool live, bool parentActive) {
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     copyRoom_ = 0;
+    reshaped_ = true;
     if (!c->type_) c->type_ = &ComponentType::of(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
@@ -74,6 +75,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child, bool keep
     c.transform_.parent_ = this;
     c.transform_.touch();
     copyRoom_ = 0;
+    reshaped_ = true;
     transform_.children_.push_back(child.release());
     if (keepWorldPose) {
         c.transform_.setPosition(worldPos);
@@ -90,6 +92,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
     if (it == ch.end()) return nullptr;
     ch.erase(it);
     copyRoom_ = 0;
+    reshaped_ = true;
     std::unique_ptr<SceneObject> out(&child);
     child.transform_.parent_ = nullptr;
     child.transform_.touch();

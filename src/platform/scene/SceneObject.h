@@ -23,9 +23,15 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        reshaped_ = true;
+    }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        reshaped_ = true;
+    }
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int l) {
@@ -159,5 +165,8 @@ private:
     // yet, or this object's own lists changed since). A change further down leaves it short
     // or long: what does not fit in a copy's block comes from the pools, as past any block.
     mutable size_t copyRoom_ = 0;
+    // Its name, tag, children or components changed since it was made: a kept copy set again
+    // from its template compares names only where this is set, here or above.
+    bool reshaped_ = false;
     // The children, in transform_.children_, are owned here: freed with this object.
 };

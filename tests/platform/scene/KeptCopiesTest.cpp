@@ -1,6 +1,7 @@
 // Copies kept aside and made into new copies of their template: what comes back is a fresh copy
 // in everything a game can see, whatever its last use did to it.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -116,53 +117,70 @@ protected:
 };
 
 TEST_F(KeptCopiesTest, AUsedCopyTakenBackIsAFreshCopyOfItsTemplate) {
-    SceneObject& used = copy(true);
-    engine().runFrames(2);
-    // Its last use: fields, poses, flags and materials changed, a coin collected, an object
-    // and a component added.
-    SceneObject& a = *used.transform().find("A");
-    SceneObject& b = *a.transform().find("B");
-    Probe& top = *used.getComponent<Probe>();
-    top.value = 99;
-    top.label = "used";
-    top.other = Ref<SceneObject>(&used);
-    top.list.clear();
-    a.transform().setLocalPosition(Vec3(-4.0f, 2.0f, 0.0f));
-    a.transform().setLocalRotation(Quat(0.0f, 1.0f, 0.0f, 0.0f));
-    a.setTag("moved");
-    a.setLayer(3);
-    MeshRenderer& mr = *a.getComponent<MeshRenderer>();
-    mr.ownMaterial();
-    mr.mesh = "box";
-    mr.color = Vec4(1.0f);
-    BoxCollider& box = *a.getComponent<BoxCollider>();
-    box.size = Vec3(9.0f);
-    box.setEnabled(false);
-    used.transform().find("C")->setActive(true);
-    b.addComponent<Marker>().id = 1;
-    engine().createObject("Stray").setParent(&used);
-    engine().destroy(*used.transform().find("D"));
-    engine().runFrames(1);
-    const Ref<SceneObject> oldA(&a);
-    const Ref<MeshRenderer> oldRenderer(&mr);
+    struct Use {
+        const char* what;
+        std::function<void(SceneObject& used)> apply;
+    };
+    const Use uses[] = {
+        {"fields, poses, flags and materials changed, a coin collected, an object and a component added",
+         [&](SceneObject& used) {
+             SceneObject& a = *used.transform().find("A");
+             Probe& top = *used.getComponent<Probe>();
+             top.value = 99;
+             top.label = "used";
+             top.other = Ref<SceneObject>(&used);
+             top.list.clear();
+             a.transform().setLocalPosition(Vec3(-4.0f, 2.0f, 0.0f));
+             a.transform().setLocalRotation(Quat(0.0f, 1.0f, 0.0f, 0.0f));
+             a.setLayer(3);
+             MeshRenderer& mr = *a.getComponent<MeshRenderer>();
+             mr.ownMaterial();
+             mr.mesh = "box";
+             mr.color = Vec4(1.0f);
+             BoxCollider& box = *a.getComponent<BoxCollider>();
+             box.size = Vec3(9.0f);
+             box.setEnabled(false);
+             SceneObject& c = *used.transform().find("C");
+             c.setActive(true);
+             c.setTag("moved");
+             c.addComponent<Marker>().id = 1;
+             engine().createObject("Stray").setParent(&used);
+             engine().destroy(*used.transform().find("D"));
+         }},
+        // Nothing else changed above it: only its own mark tells it was renamed.
+        {"an object deep down renamed", [&](SceneObject& used) { used.transform().find("A/B")->setName("Renamed"); }},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.what);
+        SceneObject& used = copy(true);
+        engine().runFrames(2);
+        use.apply(used);
+        engine().runFrames(1);
+        const Ref<SceneObject> oldA(used.transform().find("A"));
+        const Ref<MeshRenderer> oldRenderer(oldA->getComponent<MeshRenderer>());
 
-    engine().destroyKeeping(used, *original);
-    engine().runFrames(1);
-    ASSERT_EQ(engine().keptCopies(*original), 1u);
-    EXPECT_FALSE(oldA) << "a Ref to the last use reads as gone";
-    EXPECT_FALSE(oldRenderer) << "a Ref to a kept component reads as gone";
+        engine().destroyKeeping(used, *original);
+        engine().runFrames(1);
+        ASSERT_EQ(engine().keptCopies(*original), 1u);
+        EXPECT_FALSE(oldA) << "a Ref to the last use reads as gone";
+        EXPECT_FALSE(oldRenderer) << "a Ref to a kept component reads as gone";
 
-    Probe::resetAll();
-    SceneObject& reused = copy(true);
-    const auto reusedHooks = Probe::entries();
-    Probe::resetAll();
-    SceneObject& fresh = copy(false);
-    EXPECT_EQ(engine().copiesReused(), 1u);
-    EXPECT_EQ(engine().keptCopies(*original), 0u);
-    EXPECT_EQ(Probe::entries(), reusedHooks) << "awake and onEnable run again, as for a fresh copy";
-    EXPECT_EQ(fingerprint(reused), fingerprint(fresh));
-    engine().runFrames(1);  // both start
-    EXPECT_EQ(fingerprint(reused), fingerprint(fresh));
+        const uint64_t reusedBefore = engine().copiesReused();
+        Probe::resetAll();
+        SceneObject& reused = copy(true);
+        const auto reusedHooks = Probe::entries();
+        Probe::resetAll();
+        SceneObject& fresh = copy(false);
+        EXPECT_EQ(engine().copiesReused(), reusedBefore + 1);
+        EXPECT_EQ(engine().keptCopies(*original), 0u);
+        EXPECT_EQ(Probe::entries(), reusedHooks) << "awake and onEnable run again, as for a fresh copy";
+        EXPECT_EQ(fingerprint(reused), fingerprint(fresh));
+        engine().runFrames(1);  // both start
+        EXPECT_EQ(fingerprint(reused), fingerprint(fresh));
+        engine().destroy(reused);
+        engine().destroy(fresh);
+        engine().runFrames(1);
+    }
 }
 
 // Which side of a contact hears of it first follows the handle slots: a copy made from a kept
