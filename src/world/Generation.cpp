@@ -36,7 +36,7 @@ void Generation::start() {
         // The block's spawners have already read isStart: blocks 0 and 1 carry no pick-ups.
         if (i == 1 && isStart) isStart = false;
         roads.emplace_back(&block);
-        roadTemplates.push_back(&original);
+        roadTemplates.emplace_back(const_cast<SceneObject*>(&original));
     }
 }
 
@@ -76,14 +76,15 @@ void Generation::recycle() {
     roads.pop_front();
     // Removed at the end of the frame as a destroyed block is, then kept for a later block of
     // its template: laying a block from a kept one costs far less than copying the template.
-    Engine::get().destroyKeeping(first, *roadTemplates.front());
+    if (SceneObject* original = roadTemplates.front().get()) Engine::get().destroyKeeping(first, *original);
+    else Engine::get().destroy(first);  // its template is gone: nothing to keep it for
     roadTemplates.pop_front();
     // Against the current tail (with a single block, the one just removed), so the track stays
     // contiguous even when a long frame leaves several blocks behind: one swap per frame.
     const SceneObject& original = chooseTemplate();
     SceneObject& block = Engine::get().instantiateReusing(original, Vec3(0.0f, posY, lastEnd), Quat(1.0f, 0.0f, 0.0f, 0.0f));
     roads.emplace_back(&block);
-    roadTemplates.push_back(&original);
+    roadTemplates.emplace_back(const_cast<SceneObject*>(&original));
 }
 
 void Generation::AddSpeed() {

@@ -38,7 +38,7 @@ private:
     std::list<Ref<SceneObject>> roads;
     // Beside roads, block for block: the template each was copied from, which it is kept aside
     // as when it leaves, to come back as a later block of that template.
-    std::list<const SceneObject*> roadTemplates;
+    std::list<Ref<SceneObject>> roadTemplates;
     int speedBonus = 1;  // 3 during a flight
     int idist = 0;       // the best distance as last read from the store
     float posY = 0;      // height of the blocks

@@ -57,10 +57,10 @@ protected:
                     out << " mesh=" << mr->mesh << " material=" << mr->material.get() << " color=" << mr->color.x << ','
                         << mr->color.y << ',' << mr->color.z << ',' << mr->color.w << " shadows=" << mr->castShadows;
                 } else if (auto* bc = dynamic_cast<BoxCollider*>(k)) {
-                    out << " size=" << bc->size.x << ',' << bc->size.y << ',' << bc->size.z << " center=" << bc->center.x << ','
-                        << bc->center.y << ',' << bc->center.z << " trigger=" << bc->isTrigger;
+                    out << " size=" << bc->size().x << ',' << bc->size().y << ',' << bc->size().z << " center=" << bc->center().x << ','
+                        << bc->center().y << ',' << bc->center().z << " trigger=" << bc->isTrigger();
                 } else if (auto* sc = dynamic_cast<SphereCollider*>(k)) {
-                    out << " radius=" << sc->radius << " trigger=" << sc->isTrigger;
+                    out << " radius=" << sc->radius() << " trigger=" << sc->isTrigger();
                 } else if (auto* an = dynamic_cast<Animation*>(k)) {
                     out << " playing=" << an->isPlaying();
                     for (const auto& st : an->states()) out << " " << st->name << '@' << st->time << (st->enabled ? "+" : "-");
@@ -119,7 +119,7 @@ protected:
             mr->ownMaterial();
             mr->color = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
         }
-        for (BoxCollider* bc : block.getComponentsInChildren<BoxCollider>(true)) bc->size *= 2.0f;
+        for (BoxCollider* bc : block.getComponentsInChildren<BoxCollider>(true)) bc->setSize(bc->size() * 2.0f);
         for (SceneObject* c : block.transform().children()) {
             c->transform().translate(Vec3(0.0f, -3.0f, 0.0f));
             c->setActive(!c->activeSelf());

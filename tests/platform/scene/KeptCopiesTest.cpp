@@ -41,7 +41,7 @@ protected:
         MeshRenderer& mr = a->addComponent<MeshRenderer>();
         mr.mesh = "sphere";
         mr.color = Vec4(0.5f, 0.25f, 1.0f, 1.0f);
-        a->addComponent<BoxCollider>().size = Vec3(2.0f, 1.0f, 1.0f);
+        a->addComponent<BoxCollider>().setSize(Vec3(2.0f, 1.0f, 1.0f));
         auto b = std::make_unique<SceneObject>("B");
         b->addComponent<Marker>().id = 7;
         SceneObject& bRef = a->addChild(std::move(b));
@@ -52,7 +52,7 @@ protected:
         SceneObject& cRef = root->addChild(std::move(c));
         auto d = std::make_unique<SceneObject>("D");
         d->setTag("coin");
-        d->addComponent<BoxCollider>().isTrigger = true;
+        d->addComponent<BoxCollider>().setTrigger(true);
         root->addChild(std::move(d));
         Probe& p = root->addComponent<Probe>();
         p.value = 3;
@@ -88,8 +88,8 @@ protected:
                     out << " mesh=" << mr->mesh << " material=" << mr->material.get() << " color=" << mr->color.x << ','
                         << mr->color.y << ',' << mr->color.z << " shadows=" << mr->castShadows;
                 } else if (auto* bc = dynamic_cast<BoxCollider*>(c.get())) {
-                    out << " size=" << bc->size.x << ',' << bc->size.y << ',' << bc->size.z << " center=" << bc->center.x
-                        << " trigger=" << bc->isTrigger;
+                    out << " size=" << bc->size().x << ',' << bc->size().y << ',' << bc->size().z << " center=" << bc->center().x
+                        << " trigger=" << bc->isTrigger();
                 } else if (auto* m = dynamic_cast<Marker*>(c.get())) {
                     out << " id=" << m->id;
                 }
@@ -138,7 +138,7 @@ TEST_F(KeptCopiesTest, AUsedCopyTakenBackIsAFreshCopyOfItsTemplate) {
              mr.mesh = "box";
              mr.color = Vec4(1.0f);
              BoxCollider& box = *a.getComponent<BoxCollider>();
-             box.size = Vec3(9.0f);
+             box.setSize(Vec3(9.0f));
              box.setEnabled(false);
              SceneObject& c = *used.transform().find("C");
              c.setActive(true);
