@@ -80,7 +80,7 @@ void DailyGiftController::Start(std::function<void(int)> callback, std::vector<s
 }
 
 Routine DailyGiftController::askOnlineTime(DateTime today) {
-    HttpGet get(OnlineTimeUrl, HttpGet::Limits{.timeoutSeconds = kOnlineTimeoutSeconds, .maxBytes = kOnlineAnswerLimit});
+    HttpGet get(OnlineTimeUrl, HttpGet::Limits{.timeoutSeconds = kOnlineTimeoutSeconds, .maxBytes = kOnlineAnswerLimit, .caFile = {}});
     while (!get.done()) co_await nextFrame();
     showWaiting(false);
     const HttpResult& r = get.result();

@@ -90,14 +90,16 @@ protected:
             const Drawn& w = words[i];
             // what shares the label's panel (a panel over another hides the one below)
             for (const Drawn& b : buttons)
-                if (!within(w.object, b.object) && within(w.object, b.object->transform().parent()))
+                if (!within(w.object, b.object) && within(w.object, b.object->transform().parent())) {
                     EXPECT_TRUE(apart(w.rect, b.rect)) << where << ": " << w.object->path() << " \"" << w.shown << "\" runs under " << b.object->path();
+                }
             for (size_t j = i + 1; j < words.size(); ++j) {
                 const Drawn& o = words[j];
                 if (within(w.object, o.object) || within(o.object, w.object)) continue;  // a label and its shadow
-                if (within(o.object, w.object->transform().parent()) || within(w.object, o.object->transform().parent()))
+                if (within(o.object, w.object->transform().parent()) || within(w.object, o.object->transform().parent())) {
                     EXPECT_TRUE(apart(w.rect, o.rect))
                         << where << ": " << w.object->path() << " \"" << w.shown << "\" runs into " << o.object->path() << " \"" << o.shown << "\"";
+                }
             }
         }
     }
@@ -278,8 +280,9 @@ TEST_F(LanguageShotTest, EveryPanelsLongestTextsFitInEachLanguage) {
                     const std::string name = std::string(p == Tutorial::Prompt::Sideways ? "sideways" : p == Tutorial::Prompt::Jump ? "jump" : "roll") +
                                              (d == Tutorial::Device::Touch ? "-touch" : d == Tutorial::Device::Keys ? "-keys" : "-pad");
                     expectLabelsFit(at + " tutorial " + name);
-                    if (p == Tutorial::Prompt::Sideways && d != Tutorial::Device::Touch)  // the caps as the keys lie, in Arabic too
+                    if (p == Tutorial::Prompt::Sideways && d != Tutorial::Device::Touch) {  // the caps as the keys lie, in Arabic too
                         EXPECT_LT(UiRect::rectOf(*tutorial->cap1).x, UiRect::rectOf(*tutorial->cap2).x) << name;
+                    }
                     if (p == Tutorial::Prompt::Sideways) keep("lang-tutorial-" + name + "-" + at);
                 }
             tutorial->preview(Tutorial::Prompt::None);

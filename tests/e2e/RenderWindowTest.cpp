@@ -430,17 +430,19 @@ TEST_F(RenderWindowTest, ALightThatComesRebuildsOnlyTheLitProgram) {
     EXPECT_EQ(unlitAfter, unlitBefore);
 }
 
+// A red box held over a wide lit grey top (a cart's top, seen from above) under the sun.
+constexpr const char* kShapeOverATop = R"({"objects": [
+    {"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+    {"name": "Sun", "rotation": [70, 20, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+    {"name": "Top", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
+    {"name": "Shape", "position": [0.6, 2.5, 0.6],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_lit.json"}]}]})";
+
 // The sun's shadow: a shape of each kind held over a wide lit box (a cart's top, seen from above)
 // darkens part of that top at the levels with a shadow map, however round its mesh; the levels
 // without one leave the top evenly lit (there the patches of shade under things stand in for it).
 TEST_F(RenderWindowTest, EveryShapeShadesTheTopBelowItAtTheShadowLevels) {
-    loadSceneText(R"({"objects": [
-        {"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
-        {"name": "Sun", "rotation": [70, 20, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
-        {"name": "Top", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
-        {"name": "Shape", "position": [0.6, 2.5, 0.6],
-         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_lit.json"}]}]})",
-                  "shade on a top");
+    loadSceneText(kShapeOverATop, "shade on a top");
     MeshRenderer* shape = engine().find("Shape")->getComponent<MeshRenderer>();
     // The top's grey pixels (the red shape and what blends with it left out) and how many of
     // them are far darker than the top's lit part.
@@ -476,13 +478,7 @@ TEST_F(RenderWindowTest, EveryShapeShadesTheTopBelowItAtTheShadowLevels) {
 // A level without the sun's map keeps none (a player who turns the graphics down gets its memory
 // back); turning them up again makes a map that casts the same shade as the first.
 TEST_F(RenderWindowTest, TheShadowMapGoesWithALevelWithoutItAndComesBackTheSame) {
-    loadSceneText(R"({"objects": [
-        {"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
-        {"name": "Sun", "rotation": [70, 20, 0], "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
-        {"name": "Top", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/grey_lit.json"}]},
-        {"name": "Shape", "position": [0.6, 2.5, 0.6],
-         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/red_lit.json"}]}]})",
-                  "map comes and goes");
+    loadSceneText(kShapeOverATop, "map comes and goes");
     QualitySettings::setQualityLevel(4);
     const Shot first = frame();
     const int side = QualitySettings::current().shadowResolution;
