@@ -149,7 +149,8 @@ TEST_F(TextShaperTest, TheArabicGlyphsCoverEveryGlyphTheTextsDraw) {
         SCOPED_TRACE(text);
         for (const bool rightToLeft : {true, false})
             for (const ShapedGlyph& g : TextShaper::layout(text, rightToLeft).glyphs)
-                if (g.key >= TextShaper::kArabicGlyphs)
+                if (g.key >= TextShaper::kArabicGlyphs) {
                     EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), g.key - TextShaper::kArabicGlyphs)) << g.key;
+                }
     }
 }
