@@ -24,6 +24,7 @@
 #include "RunGame.h"
 #include "WindowShot.h"
 #include "WindowedGame.h"
+#include "LearntRects.h"
 #include "XDoTool.h"
 #include "ads/HouseAdView.h"
 #include "core/SPrefs.h"
@@ -59,23 +60,7 @@ const char* const kShop = "Menu/ShopMenu/Box";
 
 class KeyboardSessionTest : public WindowedGame {
 protected:
-    void learn(const std::string& scene, std::initializer_list<std::string> paths) {
-        std::string error;
-        ASSERT_TRUE(engine().loadSceneNow(scene, error)) << error;
-        engine().runFrames(3);
-        for (const std::string& p : paths) {
-            SceneObject* o = engine().find(p);
-            ASSERT_NE(o, nullptr) << p;
-            rects[p] = UiRect::rectOf(*o);
-        }
-        for (int frame = 0; frame < 600 && !rects.count("advert/Close"); ++frame) {
-            for (const auto& root : engine().scene().roots())
-                if (root->getComponent<HouseAdView>()) {
-                    rects["advert/Close"] = UiRect::rectOf(*engine().find(root->name() + "/Cover/Card/Close"));
-                }
-            engine().runFrames(1);
-        }
-    }
+    void learn(const std::string& scene, std::initializer_list<std::string> paths) { learnRects(engine(), scene, paths, rects); }
     Colour face(const WindowShot& s, const std::string& path) const {
         const Rect& r = rects.at(path);
         return s.at(static_cast<int>(r.x + r.width / 10), static_cast<int>(r.y + r.height / 2));

@@ -19,6 +19,7 @@
 #include "RunGame.h"
 #include "WindowShot.h"
 #include "WindowedGame.h"
+#include "LearntRects.h"
 #include "XDoTool.h"
 #include "ads/HouseAdView.h"
 #include "core/RunState.h"
@@ -63,26 +64,7 @@ Rect inset(const Rect& r, float by) { return {r.x + by, r.y + by, r.width - 2 * 
 
 class RealInputPlayTest : public WindowedGame {
 protected:
-    // Rectangles of the controls, by path, learnt from the scenes in this process's own window.
-    void learn(const std::string& scene, std::initializer_list<const char*> paths) {
-        std::string error;
-        ASSERT_TRUE(engine().loadSceneNow(scene, error)) << error;
-        engine().runFrames(3);
-        for (const char* p : paths) {
-            SceneObject* o = engine().find(p);
-            ASSERT_NE(o, nullptr) << p;
-            rects[p] = UiRect::rectOf(*o);
-        }
-        // The house adverts' view comes with the first advert that loads, and stays.
-        for (int frame = 0; frame < 600 && !rects.count("advert/Close"); ++frame) {
-            for (const auto& root : engine().scene().roots())
-                if (root->getComponent<HouseAdView>()) {
-                    rects["advert/Card"] = UiRect::rectOf(*engine().find(root->name() + "/Cover/Card"));
-                    rects["advert/Close"] = UiRect::rectOf(*engine().find(root->name() + "/Cover/Card/Close"));
-                }
-            engine().runFrames(1);
-        }
-    }
+    void learn(const std::string& scene, std::initializer_list<std::string> paths) { learnRects(engine(), scene, paths, rects); }
     const Rect& rect(const std::string& path) {
         auto it = rects.find(path);
         if (it == rects.end()) throw std::runtime_error("no rectangle learnt for " + path);

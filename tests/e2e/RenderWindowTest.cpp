@@ -313,15 +313,17 @@ TEST_F(RenderWindowTest, AMeshFromAFileIsDrawnAtItsLevelAndAMissingOneIsNot) {
     EXPECT_TRUE(near(s.at(270 + static_cast<int>(std::lround(0.4f / unitsPerPixel)), y), kBlack)) << "beside the wedge";
 }
 
+// A checker-textured box straight ahead of the camera, lit by the sun.
+constexpr const char* kTexturedBox = R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
+    {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
+    {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.1],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/textured.json"}]}]})";
+
 // The levels drawn below full scale sample textures from the nearest mip level with a sampler
 // of their own: a textured box close up shows the same checker as at full scale.
 TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {
-    loadSceneText(R"({"objects": [
-        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
-        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
-        {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.1],
-         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/textured.json"}]}]})",
-                  "textured");
+    loadSceneText(kTexturedBox, "textured");
     QualitySettings::setQualityLevel(2);
     const Shot full = frame();
     QualitySettings::setQualityLevel(1);
@@ -341,12 +343,7 @@ TEST_F(RenderWindowTest, ATexturedBoxLooksTheSameAtAScaledLevel) {
 // Once a PNG is on the GPU its memory copy goes; a new GL context reads the file again and draws
 // the same picture, and asking for the pixels reads them again too.
 TEST_F(RenderWindowTest, ATextureLeavesMemoryOnceUploadedAndReadsItsFileAgainWhenNeeded) {
-    loadSceneText(R"({"objects": [
-        {"name": "Camera", "components": [{"type": "Camera", "background": [0, 0, 0, 1]}]},
-        {"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 1}]},
-        {"name": "Box", "position": [0, 0, 3], "scale": [2, 2, 0.1],
-         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/textured.json"}]}]})",
-                  "textured");
+    loadSceneText(kTexturedBox, "textured");
     const Shot first = frame();
     std::string error;
     const auto checker = Assets::get<Texture>("textures/checker.png", error);
